@@ -114,12 +114,15 @@ MusicGraph buildMusicGraph(const QStringList& entries, int loops, const FinalTim
             labels += QStringLiteral("[a%1]").arg(input);
         }
     }
+    // Silence after the music's end keeps the sound as long as the picture when the music is
+    // shorter; the command's -t ends both at the video's length.
     if (input == 1)
-        music.graph = chains + QStringLiteral("[a1]afade=t=out:st=%1:d=%2[aout]")
-                                   .arg(timing.S2, timing.F2);
+        music.graph =
+            chains +
+            QStringLiteral("[a1]afade=t=out:st=%1:d=%2,apad[aout]").arg(timing.S2, timing.F2);
     else
         music.graph = chains + labels +
-                      QStringLiteral("concat=n=%1:v=0:a=1,afade=t=out:st=%2:d=%3[aout]")
+                      QStringLiteral("concat=n=%1:v=0:a=1,afade=t=out:st=%2:d=%3,apad[aout]")
                           .arg(QString::number(input), timing.S2, timing.F2);
     return music;
 }
@@ -134,9 +137,11 @@ QString withDucking(const QString& musicGraph, const TSlideSegments& segments)
     else
         graph += QStringLiteral("[mus0];[mus0]volume='") + envelope +
                  QStringLiteral("':eval=frame[mus];");
+    // "longest", not "first": when the segments' sound ends, amix drops what it still holds
+    // of it unless the other input goes on; the music (padded) does, and -t cuts both.
     graph += QStringLiteral(
         "[0:a]aresample=48000,aformat=sample_fmts=fltp:channel_layouts=stereo[orig];"
-        "[orig][mus]amix=inputs=2:duration=first:dropout_transition=0:normalize=0[aout]");
+        "[orig][mus]amix=inputs=2:duration=longest:dropout_transition=0:normalize=0[aout]");
     return graph;
 }
 

@@ -73,7 +73,7 @@ TEST(MissingTool, MusicIsPlayedOnceWithoutFfprobe)
                            u"Audio files: 1  TotalAudioDur: 0.000 s"_qs,
                            u"NeededLoops: 1  (Video: 5.000 s)"_qs}));
     EXPECT_EQ(log[6].count(u" -i \""_qs + music), 1);
-    EXPECT_TRUE(log[6].contains(u"[a1]afade=t=out:st=2.00:d=3.00[aout]"_qs));
+    EXPECT_TRUE(log[6].contains(u"[a1]afade=t=out:st=2.00:d=3.00,apad[aout]"_qs));
     EXPECT_TRUE(QFile::exists(f.base.path() + u"/v.mp4"_qs));
 }
 

@@ -90,18 +90,19 @@ TEST(MusicGraph, GraphsForOneAndTwoFiles)
     const FinalTiming timing = finalTiming(1500);
     const MusicGraph one = buildMusicGraph({u"/m/a.mp3"_qs}, 1, timing);
     EXPECT_EQ(one.inputs, u" -i \"/m/a.mp3\""_qs);
-    EXPECT_EQ(one.graph, u"[1:a]"_qs + kChain + u"[a1];[a1]afade=t=out:st=57.00:d=3.00[aout]"_qs);
+    EXPECT_EQ(one.graph,
+              u"[1:a]"_qs + kChain + u"[a1];[a1]afade=t=out:st=57.00:d=3.00,apad[aout]"_qs);
 
     const MusicGraph two = buildMusicGraph({u"/m/a.mp3"_qs, u"/m/b.mp3"_qs}, 1, timing);
     const QString joined = u"[1:a]"_qs + kChain + u"[a1];[2:a]"_qs + kChain +
-                           u"[a2];[a1][a2]concat=n=2:v=0:a=1,afade=t=out:st=57.00:d=3.00"_qs;
+                           u"[a2];[a1][a2]concat=n=2:v=0:a=1,afade=t=out:st=57.00:d=3.00,apad"_qs;
     EXPECT_EQ(two.graph, joined + u"[aout]"_qs);
     // The graph with ducking of the two-file example (music silent under a clip).
     const TSlideSegments ducked = segments({{4, -1}, {6, 0}, {5, -1}});
     EXPECT_EQ(withDucking(two.graph, ducked),
               joined + u"[mus0];[mus0]volume='"_qs + BuildMusicEnvelope(ducked) +
                   u"':eval=frame[mus];[0:a]aresample=48000,aformat=sample_fmts=fltp:"
-                  u"channel_layouts=stereo[orig];[orig][mus]amix=inputs=2:duration=first:"
+                  u"channel_layouts=stereo[orig];[orig][mus]amix=inputs=2:duration=longest:"
                   u"dropout_transition=0:normalize=0[aout]"_qs);
     // Music at full level under every segment: no volume filter.
     EXPECT_TRUE(withDucking(two.graph, segments({{4, -1}, {6, 1}}))
@@ -116,7 +117,7 @@ TEST(MusicGraph, RepeatedListKeepsItsOrder)
                             u" -i \"/m/a.mp3\" -i \"/m/b.mp3\""_qs);
     EXPECT_TRUE(music.graph.contains(u"[6:a]"_qs + kChain + u"[a6];"_qs));
     EXPECT_TRUE(music.graph.endsWith(
-        u"[a1][a2][a3][a4][a5][a6]concat=n=6:v=0:a=1,afade=t=out:st=57.00:d=3.00[aout]"_qs));
+        u"[a1][a2][a3][a4][a5][a6]concat=n=6:v=0:a=1,afade=t=out:st=57.00:d=3.00,apad[aout]"_qs));
     // One file played three times is joined like several files.
     EXPECT_TRUE(buildMusicGraph({u"/m/a.mp3"_qs}, 3, finalTiming(1500))
                     .graph.contains(u"[a1][a2][a3]concat=n=3"_qs));
