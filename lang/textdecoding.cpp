@@ -24,6 +24,30 @@ QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
+// A line in UTF-8 when it is valid UTF-8, otherwise in Latin-1.
+QString decodeLine(QByteArrayView line)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(line);
+    return utf8.hasError() ? QString::fromLatin1(line) : text;
+}
+
+// Each line on its own: one stray 8-bit byte must not turn every UTF-8 name of the file
+// into Latin-1 mojibake, and an older 8-bit file still reads as before.
+QString decodeLineByLine(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype newline = bytes.indexOf('\n', start);
+        const qsizetype end = newline < 0 ? bytes.size() : newline + 1;
+        text += decodeLine(bytes.sliced(start, end - start));
+        start = end;
+    }
+    return text;
+}
+
 } // namespace
 
 QString decodeTextFile(const QByteArray& bytes)
@@ -35,11 +59,7 @@ QString decodeTextFile(const QByteArray& bytes)
     if (startsWith(bytes, {0xFE, 0xFF}))
         return decodeWith(QStringConverter::Utf16BE, QByteArrayView(bytes).sliced(2));
 
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
+    return decodeLineByLine(bytes);
 }
 
 } // namespace vistarel::lang

@@ -1,5 +1,7 @@
 #include "project/optionlists.h"
 
+#include <algorithm>
+
 namespace vistarel::project {
 
 QStringList yesNoEntries()
@@ -37,7 +39,7 @@ int displaySecondsOfDuration(std::int32_t position)
 
 std::int64_t transitionMsOfPosition(std::int32_t position)
 {
-    return 500 + 250 * std::int64_t(position);
+    return std::clamp<std::int64_t>(500 + 250 * std::int64_t(position), 0, kMaxTimingMs);
 }
 
 AudioMode audioModeOf(std::int32_t stored)

@@ -28,8 +28,11 @@ inline constexpr int kFallbackDisplaySeconds = 5;
 // Seconds of a display-duration position: the entry's text read as a whole number;
 // 5 when the text is not a number or the position has no entry.
 int displaySecondsOfDuration(std::int32_t position);
-// Milliseconds of a transition-duration position: 500 + 250 * position (no range check,
-// computed without overflow).
+// No value read from a project may make a transition or a still longer than this: a damaged
+// file must not fill the disk with frames.
+inline constexpr std::int64_t kMaxTimingMs = 60'000;
+// Milliseconds of a transition-duration position: 500 + 250 * position (positions past the
+// list, such as 12 for 3500 ms, follow the same rule), within 0..kMaxTimingMs.
 std::int64_t transitionMsOfPosition(std::int32_t position);
 
 // Audio modes of a clip, in the order of the step-2 list.

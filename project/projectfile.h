@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/outputsettings.h"
+#include "project/safewrite.h"
 #include "project/version.h"
 
 #include <QByteArray>
@@ -21,14 +22,8 @@ class SlideList;
 QByteArray buildProjectFile(const SlideList& slides, const OutputSettings& output,
                             const VersionNumbers& version = programVersion());
 
-struct SaveResult
-{
-    bool ok = false;
-    QString error; // the system's reason when !ok
-};
-
-// Writes the bytes to a temporary file beside the target and renames it over the old
-// file, so a failed or interrupted save leaves the previous project intact.
+// Writes the project's bytes with writeFileAtomically: a failed or interrupted save
+// leaves the previous project intact and says why.
 SaveResult saveProjectFile(const QString& path, const QByteArray& bytes);
 
 // ---- Reading -------------------------------------------------------------------------

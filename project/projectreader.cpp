@@ -103,8 +103,17 @@ LoadResult readProjectFile(const QString& path, SlideList& slides, OutputSetting
                            const LoadCallbacks& callbacks)
 {
     LoadResult result;
-    if (!QFileInfo(path).isFile()) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
         result.status = LoadResult::Status::FileNotFound;
+        return result;
+    }
+    // Reading a pipe would wait forever, and "not found" would be wrong for both.
+    if (!info.isFile()) {
+        result.status = LoadResult::Status::Unreadable;
+        result.error = info.isDir() ? QStringLiteral("this is a folder, not a project file")
+                                    : QStringLiteral("this is not a regular file (a pipe, a device "
+                                                     "or a socket), not a project file");
         return result;
     }
     const auto text = readFileText(path, result.error);

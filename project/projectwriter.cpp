@@ -6,8 +6,6 @@
 #include "project/valuesyntax.h"
 #include "subtitle/subtitleforms.h"
 
-#include <QSaveFile>
-
 namespace vistarel::project {
 
 namespace {
@@ -90,17 +88,7 @@ QByteArray buildProjectFile(const SlideList& slides, const OutputSettings& outpu
 
 SaveResult saveProjectFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, file.errorString()};
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return {false, error};
-    }
-    if (!file.commit())
-        return {false, file.errorString()};
-    return {true, {}};
+    return writeFileAtomically(path, bytes);
 }
 
 } // namespace vistarel::project

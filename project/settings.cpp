@@ -17,6 +17,20 @@ std::unique_ptr<QSettings> openStore(const QString& iniFile)
     return std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
 }
 
+// Writes the store out now; QSettings keeps the old file when the write fails (a full disk,
+// no permission) and says so only through its status.
+SaveResult commitStore(QSettings& store)
+{
+    store.sync();
+    if (store.status() == QSettings::NoError)
+        return {true, {}};
+    const SaveResult failed{false, QStringLiteral("cannot write %1: the disk is full or the file "
+                                                  "is not writable")
+                                       .arg(store.fileName())};
+    qWarning("%s", qPrintable(failed.error));
+    return failed;
+}
+
 } // namespace
 
 QString settingname::recent(int i)
@@ -54,19 +68,25 @@ std::optional<QString> Settings::text(const QString& name) const
     return v.toString();
 }
 
-void Settings::setInteger(const QString& name, int value)
+SaveResult Settings::setInteger(const QString& name, int value)
 {
-    openStore(m_iniFile)->setValue(name, value);
+    const auto store = openStore(m_iniFile);
+    store->setValue(name, value);
+    return commitStore(*store);
 }
 
-void Settings::setText(const QString& name, const QString& value)
+SaveResult Settings::setText(const QString& name, const QString& value)
 {
-    openStore(m_iniFile)->setValue(name, value);
+    const auto store = openStore(m_iniFile);
+    store->setValue(name, value);
+    return commitStore(*store);
 }
 
-void Settings::remove(const QString& name)
+SaveResult Settings::remove(const QString& name)
 {
-    openStore(m_iniFile)->remove(name);
+    const auto store = openStore(m_iniFile);
+    store->remove(name);
+    return commitStore(*store);
 }
 
 QString Settings::lastFolder() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/safewrite.h"
+
 #include <QLocale>
 #include <QPoint>
 #include <QString>
@@ -22,9 +24,11 @@ public:
     bool contains(const QString& name) const;
     std::optional<int> integer(const QString& name) const;
     std::optional<QString> text(const QString& name) const;
-    void setInteger(const QString& name, int value);
-    void setText(const QString& name, const QString& value);
-    void remove(const QString& name);
+    // Each write reaches the file at once; one that fails (a full disk) leaves the old file,
+    // says why in the result and on standard error.
+    SaveResult setInteger(const QString& name, int value);
+    SaveResult setText(const QString& name, const QString& value);
+    SaveResult remove(const QString& name);
 
     // Named values with the defaults of a first start.
     QString lastFolder() const; // empty when missing

@@ -1,5 +1,7 @@
 #include "render/host.h"
 
+#include "project/safewrite.h"
+
 #include <QDesktopServices>
 #include <QFile>
 #include <QRegularExpression>
@@ -14,10 +16,7 @@ bool SaveListUtf8(const QStringList& lines, const QString& file)
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return out.write(bytes) == bytes.size();
+    return project::writeFileAtomically(file, bytes).ok;
 }
 
 namespace {

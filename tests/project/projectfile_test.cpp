@@ -1,11 +1,14 @@
 #include "project/projectfile.h"
 #include "project/slidelist.h"
+#include "tests/common/writelimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace vistarel::project;
 
@@ -238,6 +241,15 @@ TEST_F(ProjectFixture, RefusesOrSurvivesFilesThatAreNoProject)
     OutputSettings out;
     EXPECT_EQ(readProjectFile(dir.filePath(u"none.vrj"_qs), slides, out).status,
               LoadResult::Status::FileNotFound);
+    // A folder or a pipe is said to be what it is (and a pipe is never read from).
+    const LoadResult folder = readProjectFile(dir.path(), slides, out);
+    EXPECT_EQ(folder.status, LoadResult::Status::Unreadable);
+    EXPECT_TRUE(folder.error.contains(u"folder"_qs)) << qPrintable(folder.error);
+    const QString fifo = dir.filePath(u"pipe.vrj"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const LoadResult pipe = readProjectFile(fifo, slides, out);
+    EXPECT_EQ(pipe.status, LoadResult::Status::Unreadable);
+    EXPECT_TRUE(pipe.error.contains(u"not a regular file"_qs)) << qPrintable(pipe.error);
 
     QByteArray junk;
     for (int i = 0; i < 70000; ++i)
@@ -268,4 +280,33 @@ TEST_F(ProjectFixture, SavingReplacesTheOldFileWholeOrNotAtAll)
     const SaveResult onFolder = saveProjectFile(dir.path(), "x");
     EXPECT_FALSE(onFolder.ok);
     EXPECT_EQ(read(path), "new");
+}
+
+TEST_F(ProjectFixture, AFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    const QByteArray old = lines(u"[Settings]\nOutputFile=old.mp4\n"_qs);
+    const QString path = write(old);
+    const QByteArray bigger(4096, 'x');
+    {
+        const vistarel::testing::WriteLimit fullDisk(1024);
+        const SaveResult result = saveProjectFile(path, bigger);
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.error.isEmpty());
+    }
+    EXPECT_EQ(read(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left over
+}
+
+TEST_F(ProjectFixture, AStrayByteKeepsTheUtf8Names)
+{
+    const QString a = media(u"äöü.jpg"_qs);
+    // An older program wrote the output name in an 8-bit code page.
+    const QByteArray bytes = lines(u"[Settings]\n"_qs) + "OutputFile=C:\\Vid\xE9o.mp4\r\n" +
+                             lines(u"[Image0]\nFilename=%1\n"_qs.arg(a));
+    SlideList slides;
+    OutputSettings out;
+    ASSERT_EQ(readProjectFile(write(bytes), slides, out).status, LoadResult::Status::Loaded);
+    ASSERT_EQ(slides.count(), 1);
+    EXPECT_EQ(slides.fileName(0), a);
+    EXPECT_EQ(out.OutputFile, u"C:\\Vidéo.mp4"_qs);
 }

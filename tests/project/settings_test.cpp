@@ -1,6 +1,7 @@
 #include "project/appdata.h"
 #include "project/recentprojects.h"
 #include "project/settings.h"
+#include "tests/common/writelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,27 @@ TEST_F(SettingsFixture, DefaultOutputFollowsTheLastOutputFolderWhileItExists)
     settings.setText(settingname::LastOutput, u"/no/such/folder/old.mp4"_qs);
     EXPECT_EQ(defaultOutputPath(settings, u"Slideshow.mp4"_qs),
               QDir(videos).filePath(u"Slideshow.mp4"_qs));
+}
+
+TEST_F(SettingsFixture, AFullDiskKeepsTheOldSettingsAndSaysWhy)
+{
+    ASSERT_TRUE(settings.setText(settingname::LastFolder, u"/photos"_qs).ok);
+    ASSERT_TRUE(settings.setInteger(settingname::ViewOption, 2).ok);
+    QFile file(dir.filePath(u"settings.ini"_qs));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        const vistarel::testing::WriteLimit fullDisk(before.size() + 8);
+        const SaveResult result = settings.setText(settingname::LastOutput, QString(500, u'x'));
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.error.isEmpty());
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(settings.lastFolder(), u"/photos"_qs);
+    EXPECT_EQ(settings.viewOption(), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no copy left over
 }
 
 TEST(AppDataDir, IsCreatedWithTrailingSeparatorAndCanBeOverridden)

@@ -83,7 +83,11 @@ TEST(OptionLists, PositionsBecomeSecondsAndMilliseconds)
     EXPECT_EQ(transitionMsOfPosition(0), 500);
     EXPECT_EQ(transitionMsOfPosition(9), 2750);
     EXPECT_EQ(transitionMsOfPosition(12), 3500);
-    EXPECT_EQ(transitionMsOfPosition(INT32_MAX), 500 + 250 * std::int64_t(INT32_MAX));
+    // A damaged project cannot ask for a transition longer than a minute, or a negative one.
+    EXPECT_EQ(transitionMsOfPosition(238), 60000);
+    EXPECT_EQ(transitionMsOfPosition(INT32_MAX), 60000);
+    EXPECT_EQ(transitionMsOfPosition(-3), 0);
+    EXPECT_EQ(transitionMsOfPosition(INT32_MIN), 0);
     EXPECT_EQ(audioModeOf(2), AudioMode::OwnSoundAndMusic);
     EXPECT_EQ(audioModeOf(7), AudioMode::OwnSound);
     EXPECT_EQ(audioModeOf(-1), AudioMode::OwnSound);
