@@ -86,6 +86,8 @@ public:
     void InitSubtitleEditor();
     void LoadSubtitleEditor();
     void TimerStep2SubtitleTimer();
+    void rememberSubtitleWithinLimits();
+    void restoreGoodSubtitle();
     void SyncAutoEffectNames();
     void ImageStep2ImagesLargeClick();
     void ImageStep2ImagesNormalClick();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace vistarel::app {
 
@@ -41,6 +42,20 @@ void Step2Page::InitSubtitleEditor()
     FSubIdx = -1;
     FSubBusy = false;
     m_tabs->setTabVisible(kAudioTab, false);
+    connect(m_editor->document(), &QTextDocument::contentsChanged, this,
+            &Step2Page::rememberSubtitleWithinLimits);
+}
+
+// Every keystroke that keeps the text within the limits becomes the copy that an over-long
+// edit falls back to, so the refusal takes back only the keystroke that broke the limit,
+// whatever happened since the last commit.
+void Step2Page::rememberSubtitleWithinLimits()
+{
+    if (FSubBusy)
+        return;
+    const subtitle::SubtitleTextCount count = subtitle::CountSubtitleText(m_editor->plainText());
+    if (count.lines <= kMaxLines && count.characters <= kMaxCharacters)
+        FSubGoodState = m_editor->saveSnapshot();
 }
 
 void Step2Page::LoadEditorSnapshot(const QByteArray& snapshot)
@@ -98,24 +113,24 @@ void Step2Page::commitSubtitleEdit()
 void Step2Page::commitSubtitle(int index, bool storeControls)
 {
     FSubBusy = true;
-    const QString rtf = m_editor->rtf();
+    QString rtf = m_editor->rtf();
     if (rtf == FSubLastRtf) {
         FSubBusy = false;
         return;
     }
-    const subtitle::SubtitleTextCount count = subtitle::CountSubtitleText(m_editor->plainText());
+    subtitle::SubtitleTextCount count = subtitle::CountSubtitleText(m_editor->plainText());
     if (count.lines > kMaxLines || count.characters > kMaxCharacters) {
-        QApplication::beep();
-        emit subtitleRefused();
-        // The last accepted content returns, with the cursor about where it was.
-        const int position = m_editor->edit()->textCursor().position();
-        LoadEditorSnapshot(FSubGoodState);
-        QTextCursor cursor = m_editor->edit()->textCursor();
-        cursor.setPosition(std::min(position, m_editor->document()->characterCount() - 1));
-        m_editor->edit()->setTextCursor(cursor);
-        FSubLastRtf = m_editor->rtf();
-        FSubBusy = false;
-        return;
+        restoreGoodSubtitle();
+        rtf = m_editor->rtf();
+        FSubLastRtf = rtf;
+        const project::TMyImageInfo* stored = m_form.slides().settings(index);
+        // The keystrokes before the one that broke the limit may not be stored yet.
+        if (stored ? stored->SubtitleEdit == subtitle::BytesToHex(FSubGoodState)
+                   : FSubGoodState == FSubEmptyState) {
+            FSubBusy = false;
+            return;
+        }
+        count = subtitle::CountSubtitleText(m_editor->plainText());
     }
     FSubGoodState = m_editor->saveSnapshot();
     FSubLastRtf = rtf;
@@ -135,6 +150,19 @@ void Step2Page::commitSubtitle(int index, bool storeControls)
     if (index == currentSlide())
         ShowStep2Preview(true);
     FSubBusy = false;
+}
+
+// Refuses an over-long edit: a beep, and the last text within the limits returns, with the
+// cursor about where it was.
+void Step2Page::restoreGoodSubtitle()
+{
+    QApplication::beep();
+    emit subtitleRefused();
+    const int position = m_editor->edit()->textCursor().position();
+    LoadEditorSnapshot(FSubGoodState);
+    QTextCursor cursor = m_editor->edit()->textCursor();
+    cursor.setPosition(std::min(position, m_editor->document()->characterCount() - 1));
+    m_editor->edit()->setTextCursor(cursor);
 }
 
 } // namespace vistarel::app

@@ -3,15 +3,23 @@
 #include "app/step2art.h"
 #include "app/style.h"
 #include "subtitle/rtfwriter.h"
+#include "subtitle/subtitlefonts.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -48,6 +56,17 @@ int pixelSizeOf(const QTextCharFormat& format, const QTextDocument& document)
     if (font.pixelSize() > 0)
         return font.pixelSize();
     return int(std::nearbyint(font.pointSizeF() * 4.0 / 3.0));
+}
+
+QPainterPath glyphOutline(const QGlyphRun& run)
+{
+    QPainterPath path;
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+        path.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i]));
+    return path;
 }
 
 int steppedSize(int pixels, int direction)
@@ -120,6 +139,34 @@ void SubtitleTextEdit::insertFromMimeData(const QMimeData* source)
     }
     cursor.endEditBlock();
     setTextCursor(cursor);
+}
+
+void SubtitleTextEdit::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const QTextDocument& doc = *document();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QPointF blockOrigin = doc.documentLayout()->blockBoundingRect(block).topLeft();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            QFont font = format.font().resolve(doc.defaultFont());
+            font.setPixelSize(pixelSizeOf(format, doc));
+            const qreal outline = subtitle::boldOutlineWidth(font);
+            if (outline <= 0)
+                continue;
+            const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush)
+                                      ? format.foreground().color()
+                                      : palette().color(QPalette::Text);
+            const QPen pen(colour, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            const int from = fragment.position() - block.position();
+            for (const QGlyphRun& run : block.layout()->glyphRuns(from, fragment.length()))
+                painter.strokePath(glyphOutline(run).translated(blockOrigin), pen);
+        }
+    }
 }
 
 SubtitleEditor::SubtitleEditor(QWidget* parent)

@@ -29,6 +29,9 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    // Bold text gets the outline a burnt-in subtitle gets (drawn over the text, never
+    // stored), so that it looks as heavy here as in the video.
+    void paintEvent(QPaintEvent* event) override;
     // Pasted text keeps its characters and formats but no pictures or tables.
     void insertFromMimeData(const QMimeData* source) override;
 };

@@ -6,6 +6,7 @@
 #include "subtitle/subtitlelayout.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <optional>
@@ -59,6 +60,23 @@ private:
     std::optional<QPainter> m_painter;
 };
 
+// Draws text in the painter's font and pen colour; bold text of a family whose bold face is
+// hardly heavier than its regular one gets an outline on top (no metric changes).
+void drawText(QPainter& painter, QPoint origin, const QString& text)
+{
+    painter.drawText(origin, text);
+    const qreal outline = boldOutlineWidth(painter.font());
+    if (outline <= 0)
+        return;
+    QPainterPath path;
+    path.addText(origin, painter.font(), text);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(
+        path, QPen(painter.pen().color(), outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.restore();
+}
+
 void drawPlacedTokens(QPainter& painter, const RtfPlacement& placement, std::int32_t width)
 {
     std::optional<TFontSpec> current;
@@ -73,7 +91,7 @@ void drawPlacedTokens(QPainter& painter, const RtfPlacement& placement, std::int
             painter.setFont(subtitleFont(*current));
         }
         painter.setPen(toQColor(tok.Color));
-        painter.drawText(QPoint(clampToInt(placed.x), clampToInt(placed.baseline)), tok.Text);
+        drawText(painter, QPoint(clampToInt(placed.x), clampToInt(placed.baseline)), tok.Text);
     }
 }
 
@@ -102,7 +120,7 @@ void DrawSubtitle(QImage& picture, const QString& subtitle, const QString& font,
     painter.setFont(subtitleFont(layout->font));
     painter.setPen(toQColor(fontColor));
     // One line as it stands: line breaks in the text are not honoured.
-    painter.drawText(QPoint(layout->x, layout->y + layout->ascent), layout->text);
+    drawText(painter, QPoint(layout->x, layout->y + layout->ascent), layout->text);
     band.layOver(picture);
 }
 

@@ -2,7 +2,12 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 
+#include <map>
 #include <mutex>
 
 namespace vistarel::subtitle {
@@ -15,7 +20,81 @@ constexpr const char* kTahomaFiles[] = {
     "/usr/share/wine/fonts/tahomabd.ttf",
 };
 
+// Bold must carry at least this much more ink than regular to read as bold; a weaker bold
+// face is outlined up to a little more than that.
+constexpr double kMinBoldInk = 1.3;
+constexpr double kOutlinedBoldInk = 1.4;
+constexpr int kSamplePixels = 64;
+constexpr double kMaxOutlineEm = 0.08;
+constexpr double kOutlineStepEm = 0.004;
+
+// The ink of a sample word: the sum of its coverage, drawn as the subtitles draw it.
+double inkOf(const QFont& font, qreal outline)
+{
+    const QString word = QStringLiteral("Fett Hamburg");
+    QImage image(kSamplePixels * 10, kSamplePixels * 2, QImage::Format_Grayscale8);
+    image.fill(0);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::TextAntialiasing | QPainter::Antialiasing);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QPointF origin(kSamplePixels / 2.0, kSamplePixels * 1.4);
+    painter.drawText(origin, word);
+    if (outline > 0) {
+        QPainterPath path;
+        path.addText(origin, font, word);
+        painter.strokePath(path,
+                           QPen(Qt::white, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+    painter.end();
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            ink += row[x];
+    }
+    return ink;
+}
+
+// The outline of the family's bold, in ems.
+double boldOutlineEm(const QString& family)
+{
+    QFont regular(family);
+    regular.setPixelSize(kSamplePixels);
+    regular.setStyleStrategy(
+        QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    QFont bold = regular;
+    bold.setBold(true);
+    const double regularInk = inkOf(regular, 0);
+    if (regularInk <= 0 || inkOf(bold, 0) >= kMinBoldInk * regularInk)
+        return 0;
+    double em = kOutlineStepEm;
+    while (em < kMaxOutlineEm && inkOf(bold, em * kSamplePixels) < kOutlinedBoldInk * regularInk)
+        em += kOutlineStepEm;
+    return em;
+}
+
 } // namespace
+
+qreal boldOutlineWidth(const QFont& font)
+{
+    static std::mutex mutex;
+    static std::map<QString, double> ems;
+    if (!font.bold())
+        return 0;
+    ensureSubtitleFonts();
+    const QString family = QFontInfo(font).family();
+    double em = 0;
+    {
+        const std::lock_guard lock(mutex);
+        auto found = ems.find(family);
+        if (found == ems.end())
+            found = ems.emplace(family, boldOutlineEm(family)).first;
+        em = found->second;
+    }
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : int(font.pointSizeF() * 4 / 3);
+    return em * pixels;
+}
 
 void ensureSubtitleFonts()
 {

@@ -19,6 +19,12 @@ void ensureSubtitleFonts();
 // in pixels, style bits, grey-scale anti-aliasing (the same shapes on every background).
 QFont subtitleFont(const TFontSpec& wanted);
 
+// The pen width in pixels that bold text in `font` (bold, pixel-sized) is outlined with, on
+// top of its normal drawing, so that it looks clearly heavier than the regular face. Some
+// bold faces (the Tahoma-compatible one among them) are mostly wider, hardly heavier. 0 when
+// the family's bold is heavy enough. The outline changes no metric. Any thread.
+qreal boldOutlineWidth(const QFont& font);
+
 // Measures with the real fonts; caches the metrics of the fonts it has seen. One object
 // per drawing call or thread.
 class QtTextMeasure final : public TextMeasure

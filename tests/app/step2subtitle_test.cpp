@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
 
 namespace vistarel::app::test {
 
@@ -23,6 +24,8 @@ class Step2SubtitleTest : public QObject
 private slots:
     void subtitleLimits_data();
     void subtitleLimits();
+    void aRefusalTakesBackOnlyTheKeystrokeThatBrokeTheLimit();
+    void boldLooksClearlyHeavierInTheEditor();
     void subtitleCommittedOnFocusLossToItsSlide();
     void editorRoundTripThroughTheToolbar();
     void plainSubtitleOfAnOlderProject();
@@ -32,19 +35,22 @@ void Step2SubtitleTest::subtitleLimits_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("kept"); // of a refused edit: the text before the keystroke too many
     const QString line40(40, u'x');
-    QTest::newRow("five lines") << QStringList(5, line40).join(u'\n') << true;
-    QTest::newRow("sixth line") << QStringList(6, QStringLiteral("ab")).join(u'\n') << false;
-    QTest::newRow("200 characters") << QString(200, u'y') << true;
-    QTest::newRow("201 characters") << QString(201, u'y') << false;
-    QTest::newRow("trailing blanks and lines") << QString(200, u'z') + QStringLiteral("   \n\n\n\n\n\n")
-                                               << true;
+    QTest::newRow("five lines") << QStringList(5, line40).join(u'\n') << true << QString();
+    QTest::newRow("sixth line") << QStringList(6, QStringLiteral("ab")).join(u'\n') << false
+                                << QStringList(5, QStringLiteral("ab")).join(u'\n') + u'\n';
+    QTest::newRow("200 characters") << QString(200, u'y') << true << QString();
+    QTest::newRow("201 characters") << QString(201, u'y') << false << QString(200, u'y');
+    QTest::newRow("trailing blanks and lines")
+        << QString(200, u'z') + QStringLiteral("   \n\n\n\n\n\n") << true << QString();
 }
 
 void Step2SubtitleTest::subtitleLimits()
 {
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
+    QFETCH(QString, kept);
     Step2Window s({QStringLiteral("a.png"), QStringLiteral("b.png")});
     s.select(1);
     s.page->tabs()->setCurrentIndex(Step2Page::kSubtitleTab);
@@ -69,8 +75,9 @@ void Step2SubtitleTest::subtitleLimits()
         QVERIFY(s.record(1)->SubtitleEdit != before.SubtitleEdit);
     } else {
         QCOMPARE(refused.count(), 1);
-        QCOMPARE(*s.record(1), before);
-        QCOMPARE(s.page->subtitleEditor()->plainText(), QStringLiteral("Hallo"));
+        QCOMPARE(s.page->subtitleEditor()->plainText(), kept);
+        QCOMPARE(subtitleText(s.record(1)->Subtitle).replace(u'|', u'\n').trimmed(),
+                 kept.trimmed());
     }
     // Deleting every character empties both fields.
     edit->selectAll();
@@ -79,6 +86,45 @@ void Step2SubtitleTest::subtitleLimits()
     s.page->TimerStep2SubtitleTimer();
     QCOMPARE(s.record(1)->Subtitle, QString());
     QCOMPARE(s.record(1)->SubtitleEdit, QString());
+}
+
+void Step2SubtitleTest::aRefusalTakesBackOnlyTheKeystrokeThatBrokeTheLimit()
+{
+    Step2Window s({QStringLiteral("a.png")});
+    s.select(0);
+    s.page->tabs()->setCurrentIndex(Step2Page::kSubtitleTab);
+    SubtitleTextEdit* edit = s.page->subtitleEditor()->edit();
+    edit->setFocus();
+    const QString start(195, u'x');
+    QTest::keyClicks(edit, start);
+    s.page->TimerStep2SubtitleTimer();
+    // The last allowed characters and one more, typed between two ticks of the timer.
+    QTest::keyClicks(edit, QStringLiteral("KLMNOQ"));
+    s.page->TimerStep2SubtitleTimer();
+    QCOMPARE(s.page->subtitleEditor()->plainText(), start + QStringLiteral("KLMNO"));
+    QCOMPARE(subtitleText(s.record(0)->Subtitle), start + QStringLiteral("KLMNO"));
+}
+
+void Step2SubtitleTest::boldLooksClearlyHeavierInTheEditor()
+{
+    // The ink above the field's grey, of the editor showing "Fett" in the default font.
+    const auto ink = [](bool bold) {
+        SubtitleEditor editor(nullptr);
+        editor.resize(600, 240);
+        editor.edit()->setPlainText(QStringLiteral("Fett"));
+        editor.edit()->selectAll();
+        editor.setBold(bold);
+        editor.edit()->moveCursor(QTextCursor::End);
+        const QImage shot = editor.edit()->viewport()->grab().toImage();
+        double sum = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                sum += std::max(0, qGray(shot.pixel(x, y)) - 0x3F);
+        return sum;
+    };
+    const double regular = ink(false);
+    QVERIFY(regular > 0);
+    QVERIFY2(ink(true) / regular >= 1.25, qPrintable(QString::number(ink(true) / regular)));
 }
 
 void Step2SubtitleTest::subtitleCommittedOnFocusLossToItsSlide()

@@ -268,3 +268,27 @@ TEST(SubtitleDraw, WorkerThreadsDrawWhatTheMainThreadDraws)
         thread.join();
     EXPECT_EQ(mismatches, 0);
 }
+
+// The ink of a word drawn in bold must be clearly more than in regular weight, in the default
+// font (whose bold face is mostly wider) as in a sans with a heavy bold; the layout stays.
+TEST(SubtitleDraw, BoldIsClearlyHeavierThanRegular)
+{
+    const auto ink = [](const QImage& picture) {
+        double sum = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                sum += qGray(picture.pixel(x, y));
+        return sum;
+    };
+    for (const QString& family : {u"Tahoma"_qs, u"DejaVu Sans"_qs}) {
+        for (const int halfPoints : {24, 48, 96}) {
+            const QString rtf = u"{\\rtf1{\\fonttbl{\\f0 %1;}}\\f0\\fs%2 %3Fett}"_qs;
+            QImage regular = filled(1280, 720, Qt::black);
+            QImage bold = regular;
+            DrawRtfSubtitle(regular, rtf.arg(family).arg(halfPoints).arg(QString()));
+            DrawRtfSubtitle(bold, rtf.arg(family).arg(halfPoints).arg(u"\\b "_qs));
+            EXPECT_GE(ink(bold) / ink(regular), 1.25) << qPrintable(family) << ' ' << halfPoints;
+            keepOnFailure(bold, u"bold_"_qs + family + QString::number(halfPoints));
+        }
+    }
+}
