@@ -95,7 +95,7 @@ void takeScreenshot(vistarel::app::TFormMain& window, const QString& file)
 {
     QGuiApplication::primaryScreen()->grabWindow(0).save(file);
     if (window.renderControl()->ActionExecuting())
-        window.host().ActionCanceled = true;
+        window.host().requestCancel();
     QCoreApplication::exit(0);
 }
 

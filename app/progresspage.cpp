@@ -73,8 +73,9 @@ QString ProgressPage::buttonText() const
 
 void ProgressPage::showTexts()
 {
-    m_state->setText(m_stateId > 0 ? m_form.str(m_stateId) : QString());
-    m_button->setText(m_form.str(m_buttonId));
+    // message(), not str(): the state of a cancelled job is a message past the first 75.
+    m_state->setText(m_stateId > 0 ? m_form.messages().message(m_stateId) : QString());
+    m_button->setText(m_form.messages().message(m_buttonId));
 }
 
 } // namespace vistarel::app

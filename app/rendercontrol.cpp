@@ -75,7 +75,7 @@ void RenderControl::RzBmpButtonStep3RenderClick()
 void RenderControl::RzBmpButtonProgressCancelClick()
 {
     if (m_executing)
-        m_form.host().ActionCanceled = true;
+        m_form.host().requestCancel();
     m_form.navigator()->showPage(WizardPage::Step3);
 }
 
@@ -89,7 +89,7 @@ void RenderControl::closeRequestedDuringRender()
     if (m_form.taskDialog(text, TaskDialogKind::Information) != render::DialogResult::Ok)
         return;
     m_closeWhenDone = true;
-    m_form.host().ActionCanceled = true;
+    m_form.host().requestCancel();
 }
 
 } // namespace vistarel::app

@@ -23,7 +23,7 @@ namespace vistarel::cli {
 
 namespace {
 
-const char* const kUsage = "usage: vistarel-cli demo [--output FILE]\n";
+const char* const kUsage = "usage: vistarel-cli demo [--output FILE] [--force]\n";
 const QString kDefaultOutput = QStringLiteral("vistarel-demo/demo.mp4");
 
 // A rich-text subtitle as the step-2 editor writes it: centred, two sizes and colours.
@@ -145,12 +145,23 @@ int runDemo(CliContext& context)
     const QString output = QFileInfo(takeOption(args, QStringLiteral("--output"), missingValue)
                                          .value_or(kDefaultOutput))
                                .absoluteFilePath();
+    const bool force = takeFlag(args, QStringLiteral("--force"));
     if (missingValue || !args.isEmpty()) {
         context.err << kUsage;
         return kExitUsage;
     }
     const QFileInfo outputInfo(output);
     const QString media = outputInfo.absolutePath() + QStringLiteral("/demo media/");
+    const QString projectFile =
+        outputInfo.absolutePath() + u'/' + outputInfo.completeBaseName() + QStringLiteral(".vrj");
+    // The demo writes a project and its media beside the video: never over a user's files.
+    const bool mediaInUse =
+        !QDir(media).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot) && QFileInfo(media).isDir();
+    if (!force && (QFileInfo::exists(projectFile) || mediaInUse)) {
+        context.err << "error: " << (mediaInUse ? media : projectFile)
+                    << " exists; --force overwrites the demo's project and media" << Qt::endl;
+        return kExitFailure;
+    }
     if (!QDir().mkpath(media)) {
         context.err << "error: cannot create " << media << Qt::endl;
         return kExitFailure;
@@ -176,8 +187,6 @@ int runDemo(CliContext& context)
     settings.MusicRepeat = 0;
     settings.MusicFiles = {music};
     settings.OutputFile = output;
-    const QString projectFile =
-        outputInfo.absolutePath() + u'/' + outputInfo.completeBaseName() + QStringLiteral(".vrj");
     const auto saved = project::saveProjectFile(projectFile, project::buildProjectFile(slides, settings));
     if (!saved.ok) {
         context.err << "error: cannot save " << projectFile << ": " << saved.error << Qt::endl;
@@ -192,6 +201,7 @@ int runDemo(CliContext& context)
     job.repeatMusic = true;
     job.widthText = settings.ResolutionX;
     job.heightText = settings.ResolutionY;
+    job.projectFile = projectFile;
     return renderOnConsole(context, slides, job, {});
 }
 

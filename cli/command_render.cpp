@@ -56,7 +56,9 @@ int runRender(CliContext& context)
         context.err << "error: " << context.messages.str(44) << Qt::endl;
         return kExitFailure;
     }
-    return renderOnConsole(context, slides, jobSettings(output, outputFile, size), options);
+    render::RenderJobSettings settings = jobSettings(output, outputFile, size);
+    settings.projectFile = args[0];
+    return renderOnConsole(context, slides, settings, options);
 }
 
 } // namespace vistarel::cli

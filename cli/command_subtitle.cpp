@@ -69,6 +69,9 @@ QString parseOptions(QStringList args, SubtitleOptions& o)
         return QStringLiteral("an option lacks its value");
     if (!out)
         return QStringLiteral("--out is required");
+    // The picture is always written as PNG: another extension would lie about the file.
+    if (!out->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        return QStringLiteral("--out must name a .png file");
     if (args.size() != 1)
         return QStringLiteral("give one subtitle file or text");
     o.subject = args.first();
@@ -82,8 +85,8 @@ QString parseOptions(QStringList args, SubtitleOptions& o)
     bool ok = true;
     if (sizeClass)
         o.sizeClass = sizeClass->toInt(&ok);
-    if (!ok)
-        return QStringLiteral("--size-class wants a number");
+    if (!ok || o.sizeClass < 0 || o.sizeClass > 2)
+        return QStringLiteral("--size-class wants 0, 1 or 2");
     return {};
 }
 

@@ -85,13 +85,31 @@ void drawRow(QPainter& p, int row, int ordinal, QSize cell, const QImage& start,
     }
 }
 
+constexpr qint64 kMaxSheetSide = 32000;
+constexpr qint64 kMaxSheetPixels = 256'000'000;
+
 int writeSheet(CliContext& context, const QString& path, QSize cell,
                const std::vector<int>& effects)
 {
     const int columns = int(kSheetProgress.size());
-    const QSize sheetSize(kLabelWidth + columns * (cell.width() + kGap),
-                          kHeaderHeight + int(effects.size()) * (cell.height() + kGap));
+    const qint64 width = kLabelWidth + qint64(columns) * (cell.width() + kGap);
+    const qint64 height = kHeaderHeight + qint64(effects.size()) * (cell.height() + kGap);
+    // The painter cannot draw past 32767 pixels, and a sheet that cannot be allocated would
+    // only be found out after every row was drawn into nothing.
+    if (width > kMaxSheetSide || height > kMaxSheetSide || width * height > kMaxSheetPixels) {
+        context.err << "error: a sheet of " << width << " x " << height
+                    << " pixels is too large (at most " << kMaxSheetSide << " per side and "
+                    << kMaxSheetPixels / 1'000'000 << " megapixels); use a smaller --size or fewer"
+                    << " --effects" << Qt::endl;
+        return kExitUsage;
+    }
+    const QSize sheetSize{int(width), int(height)};
     QImage sheet(sheetSize, QImage::Format_RGB32);
+    if (sheet.isNull()) {
+        context.err << "error: no memory for a sheet of " << width << " x " << height << " pixels"
+                    << Qt::endl;
+        return kExitFailure;
+    }
     sheet.fill(kBackground);
     const QImage start = tr::sampleStartPicture(cell);
     const QImage target = tr::sampleTargetPicture(cell);

@@ -17,7 +17,7 @@ std::span<const Command> commands()
          "list the transition effects or draw them as a contact sheet", runTransitions},
         {"render", "PROJECT.vrj [--output FILE] [--size WxH] [--keep-work] [--open]",
          "render a project's video with its own output settings (Ctrl-C cancels)", runRender},
-        {"demo", "[--output FILE]",
+        {"demo", "[--output FILE] [--force]",
          "make a small show from generated media, save it beside FILE and render it", runDemo},
     }};
     return table;

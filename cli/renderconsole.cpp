@@ -16,23 +16,25 @@ namespace {
 constexpr int kBarWidth = 30;
 
 // The job being cancelled by a signal; the handler only stores into lock-free atomics.
-std::atomic<std::atomic<bool>*> g_cancelFlag{nullptr};
-std::atomic<bool> g_interrupted{false};
+std::atomic<render::Host*> g_cancelHost{nullptr};
+std::atomic<int> g_cancelSignal{0};
 
-extern "C" void onCancelSignal(int)
+extern "C" void onCancelSignal(int signal)
 {
-    g_interrupted.store(true);
-    if (std::atomic<bool>* flag = g_cancelFlag.load())
-        flag->store(true);
+    g_cancelSignal.store(signal);
+    if (render::Host* host = g_cancelHost.load())
+        host->requestCancel();
 }
 
+// Ctrl-C, a terminal that goes away and a polite kill all cancel the job, which then
+// removes its work files and the partial video before the program ends.
 void installCancelHandler(bool install)
 {
     struct sigaction action{};
     action.sa_handler = install ? onCancelSignal : SIG_DFL;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }
 
 } // namespace
@@ -42,21 +44,22 @@ ConsoleRenderHost::ConsoleRenderHost(const QString& appDataDir, const lang::Mess
     , m_terminal(::isatty(STDERR_FILENO) == 1)
 {
     static_assert(std::atomic<bool>::is_always_lock_free);
-    g_interrupted = false;
-    g_cancelFlag = &ActionCanceled;
+    static_assert(std::atomic<render::Host*>::is_always_lock_free);
+    g_cancelSignal = 0;
+    g_cancelHost = this;
     installCancelHandler(true);
 }
 
 ConsoleRenderHost::~ConsoleRenderHost()
 {
     installCancelHandler(false);
-    g_cancelFlag = nullptr;
+    g_cancelHost = nullptr;
     endBar();
 }
 
-bool ConsoleRenderHost::interrupted() const
+int ConsoleRenderHost::cancelSignal() const
 {
-    return g_interrupted.load();
+    return g_cancelSignal.load();
 }
 
 void ConsoleRenderHost::showStage(render::RenderStage stage)
@@ -118,8 +121,9 @@ int renderOnConsole(CliContext& context, const project::SlideList& slides,
 
     if (options.keepWork && result.outcome != render::RenderOutcome::Refused)
         context.out << "work files kept in: " << host.AppDataDir() << Qt::endl;
-    if (host.interrupted() && result.outcome != render::RenderOutcome::Succeeded)
-        return kExitCancelled;
+    // The shell's convention for a program ended by a signal: 130, 143, 129.
+    if (host.cancelSignal() != 0 && result.outcome != render::RenderOutcome::Succeeded)
+        return 128 + host.cancelSignal();
     if (result.outcome != render::RenderOutcome::Succeeded)
         return kExitFailure;
     context.out << result.outputFile << Qt::endl;

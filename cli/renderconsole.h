@@ -14,7 +14,7 @@ namespace vistarel::cli {
 
 // The host of a render on the command line: a one-line progress bar with the state text
 // on standard error (plain state lines when that is not a terminal), dialogs printed
-// below it, and Ctrl-C (SIGINT) or SIGTERM cancelling the job.
+// below it, and Ctrl-C (SIGINT), SIGTERM or SIGHUP cancelling the job.
 class ConsoleRenderHost : public render::ConsoleHost
 {
 public:
@@ -25,8 +25,8 @@ public:
     void showStage(render::RenderStage stage);
     // Ends the bar's line.
     void endBar();
-    // Whether a cancel signal arrived during the job.
-    bool interrupted() const;
+    // The signal that cancelled the job; 0 when none arrived.
+    int cancelSignal() const;
 
     render::DialogResult taskDialog(const lang::TaskDialogText& text) override;
     void messageBox(const QString& text) override;
@@ -51,7 +51,8 @@ struct ConsoleRenderOptions
 
 // Runs the render job for the slides with the settings, on a ConsoleRenderHost over the
 // application-data folder, and reports the outcome. Returns the exit code: 0 for a
-// video, 130 when cancelled by a signal, 1 otherwise.
+// video, 128 + the signal's number when a signal cancelled it (130 SIGINT, 143 SIGTERM,
+// 129 SIGHUP), 1 otherwise.
 int renderOnConsole(CliContext& context, const project::SlideList& slides,
                     const render::RenderJobSettings& settings, const ConsoleRenderOptions& options);
 

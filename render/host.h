@@ -14,8 +14,8 @@ namespace vistarel::render {
 enum class DialogResult { Ok, Cancel };
 
 // Writes the lines as a list file: each line ended by CR LF, UTF-8 without byte-order
-// mark; an empty list gives an empty file. Replaces the file. Returns false when it
-// cannot be written completely.
+// mark; an empty list gives an empty file. Replaces the file only when every byte was
+// written (a full disk leaves the old file); returns false otherwise.
 bool SaveListUtf8(const QStringList& lines, const QString& file);
 
 // What the render engine needs from the program that runs it: the main window in the
@@ -30,8 +30,18 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Set to cancel the running job; polled by the tool runner and the export.
+    // Set to cancel the running job; polled by the tool runner and the export. A stage that
+    // gives up sets it too.
     std::atomic<bool> ActionCanceled{false};
+    // Set with ActionCanceled when the user asked to cancel: the job then ends as cancelled,
+    // not as failed.
+    std::atomic<bool> CancelRequested{false};
+    // The user's cancel (a button, a signal). Async-signal-safe.
+    void requestCancel()
+    {
+        CancelRequested.store(true);
+        ActionCanceled.store(true);
+    }
 
     // The per-user work folder, with a trailing '/'.
     const QString& AppDataDir() const { return m_appDataDir; }

@@ -53,6 +53,9 @@ private:
     int finishSegments();
     int finishFrames();
     void ReportFrameProgress();
+    // Whether every frame so far and the list just written (`listWritten`) reached the disk;
+    // otherwise says once that the work folder is full or not writable, and cancels.
+    bool workFilesWritten(bool listWritten = true);
     int fail();
 
     // segmentexport.cpp
@@ -81,6 +84,7 @@ private:
     int m_frameTotal = 0;
     QStringList m_run;
     QStringList m_errors;
+    bool m_workFolderReported = false;
 
     QImage m_previous;
     QImage m_current;

@@ -57,17 +57,15 @@ QString finalCommand(Host& host, const TSlideSegments& segments, const QString& 
 
 } // namespace
 
-int RunFFmpeg(Host& host, const TSlideSegments& segments, const QString& outputFolder,
-              const QString& outputName, double TotalFrameCount, const QStringList& musicFiles,
-              bool repeat)
+EncodeResult runFinalEncode(Host& host, const TSlideSegments& segments, const QString& outputFolder,
+                            const QString& outputName, double TotalFrameCount,
+                            const QStringList& musicFiles, bool repeat)
 {
     const QString ffmpeg = GetFFmpegPath();
     const QString listFile = host.AppDataDir() + (segments.empty() ? QStringLiteral("frames.txt")
                                                                    : QStringLiteral("segments.txt"));
-    if (!QFileInfo::exists(ffmpeg)) {
-        host.messageBox(host.message(32) + ffmpeg);
-        return 0;
-    }
+    if (!QFileInfo::exists(ffmpeg))
+        return EncodeResult::ToolMissing;
     const FinalTiming timing = finalTiming(TotalFrameCount);
     host.setProgress(50);
     host.pumpMessages();
@@ -85,14 +83,42 @@ int RunFFmpeg(Host& host, const TSlideSegments& segments, const QString& outputF
 
     const int exitCode = RunProcess(host, ffmpeg, command, FinalEncodeReader(host, TotalFrameCount));
     if (exitCode != 0) {
-        ShowRenderError(host);
-        return 0;
+        const bool cancelled = exitCode == kRunCancelled;
+        if (cancelled)
+            host.appendLog(QStringLiteral("FFmpeg cancelled."));
+        host.saveLog(host.AppDataDir() + QStringLiteral("render.log"));
+        return cancelled ? EncodeResult::Cancelled : EncodeResult::Failed;
     }
     host.setProgress(100);
     host.pumpMessages();
     host.appendLog(QStringLiteral("FFmpeg done."));
     host.saveLog(host.AppDataDir() + QStringLiteral("render.log"));
-    return 1;
+    return EncodeResult::Succeeded;
+}
+
+void showFinalEncodeFailure(Host& host, EncodeResult result)
+{
+    switch (result) {
+    case EncodeResult::ToolMissing:
+        host.messageBox(host.message(32) + GetFFmpegPath());
+        break;
+    case EncodeResult::Failed:
+        ShowRenderError(host);
+        break;
+    case EncodeResult::Succeeded:
+    case EncodeResult::Cancelled:
+        break;
+    }
+}
+
+int RunFFmpeg(Host& host, const TSlideSegments& segments, const QString& outputFolder,
+              const QString& outputName, double TotalFrameCount, const QStringList& musicFiles,
+              bool repeat)
+{
+    const EncodeResult result = runFinalEncode(host, segments, outputFolder, outputName,
+                                               TotalFrameCount, musicFiles, repeat);
+    showFinalEncodeFailure(host, result);
+    return result == EncodeResult::Succeeded ? 1 : 0;
 }
 
 } // namespace vistarel::render

@@ -20,4 +20,22 @@ int RunFFmpeg(Host& host, const TSlideSegments& segments, const QString& outputF
               const QString& outputName, double TotalFrameCount, const QStringList& musicFiles,
               bool repeat);
 
+enum class EncodeResult {
+    Succeeded,
+    Failed,      // the encoder failed; the log is saved
+    Cancelled,   // host.ActionCanceled stopped the encoder; the log is saved
+    ToolMissing, // ffmpeg is not beside the program; nothing was run
+};
+
+// The final encode as RunFFmpeg runs it, without its dialogs: the render job removes the
+// partial output and the work files first, then says what went wrong
+// (showFinalEncodeFailure). On the host's thread.
+EncodeResult runFinalEncode(Host& host, const TSlideSegments& segments, const QString& outputFolder,
+                            const QString& outputName, double TotalFrameCount,
+                            const QStringList& musicFiles, bool repeat);
+
+// The dialog of a final encode that did not succeed: the message box of a missing ffmpeg,
+// the render-error dialog of a failure, nothing for a cancel.
+void showFinalEncodeFailure(Host& host, EncodeResult result);
+
 } // namespace vistarel::render

@@ -21,7 +21,9 @@ bool writeFramePicture(const QImage& picture, const QString& path)
 {
     const QByteArray jpeg = encodeJpeg(picture, kJpegQuality);
     QFile file(path);
-    if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered, so that a full disk fails the write itself rather than a close nobody checks.
+    if (jpeg.isEmpty() ||
+        !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
     return file.write(jpeg) == jpeg.size();
 }
@@ -47,8 +49,10 @@ void FrameWriter::submit(const QString& path, std::function<QImage()> produce)
         waitForOne();
     ++m_pending;
     QSemaphore* done = &m_done;
-    (void)QtConcurrent::run([path, produce = std::move(produce), done] {
-        writeFramePicture(produce(), path);
+    std::atomic<bool>* failed = &m_failed;
+    (void)QtConcurrent::run([path, produce = std::move(produce), done, failed] {
+        if (!writeFramePicture(produce(), path))
+            failed->store(true);
         done->release();
     });
 }

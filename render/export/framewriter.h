@@ -6,6 +6,7 @@
 #include <QSemaphore>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 namespace vistarel::render {
@@ -14,8 +15,8 @@ namespace vistarel::render {
 // goes on with the next frames. The caller decides every file name and list line in
 // order, so the result is the same as writing one frame after the other. At most a few
 // frames are in flight at once; while the caller waits for room it keeps the host alive
-// (pumpIfDue). A file that cannot be written is not reported (the encoder that reads
-// the list fails later). Used on the host's thread.
+// (pumpIfDue). A frame that cannot be written (a full disk) sets failed(), which the caller
+// checks as it goes. Used on the host's thread.
 class FrameWriter
 {
 public:
@@ -29,6 +30,8 @@ public:
     void submit(const QString& path, std::function<QImage()> produce);
     // Waits until every queued frame is on disk.
     void finish();
+    // Whether a frame written so far could not be written.
+    bool failed() const { return m_failed.load(); }
 
 private:
     void waitForOne();
@@ -37,6 +40,7 @@ private:
     QSemaphore m_done;
     int m_pending = 0;
     int m_maxPending;
+    std::atomic<bool> m_failed{false};
 };
 
 // Encodes and writes one frame picture as the export does (JPEG, quality 80). Returns

@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
 
 namespace vistarel::render {
 
@@ -61,7 +64,10 @@ public:
 
 private:
     bool prepare(RenderLock& lock, QSize& size);
-    bool encode(int frames);
+    bool outputFolderReady();
+    QStringList inputFiles() const;
+    EncodeResult encode(int frames);
+    void removeIncompleteOutput();
     void stage(RenderStage stage)
     {
         if (m_hooks.stageChanged)
@@ -88,15 +94,43 @@ bool RenderJob::prepare(RenderLock& lock, QSize& size)
         return false;
     }
     size = *parseFrameSize(m_settings.widthText, m_settings.heightText);
+    m_result.outputFile = QFileInfo(m_settings.outputFile).absoluteFilePath();
+    if (const auto input = outputConflict(m_result.outputFile, inputFiles())) {
+        showRefusal(m_host, kOutputIsInputMessages, QDir::toNativeSeparators(*input));
+        return false;
+    }
     if (!lock.acquire()) {
         showRefusal(m_host, kJobRunningMessages);
         return false;
     }
-    m_result.outputFile = QFileInfo(m_settings.outputFile).absoluteFilePath();
+    return outputFolderReady();
+}
+
+// Every file the job reads or writes besides the video.
+QStringList RenderJob::inputFiles() const
+{
+    QStringList files;
+    for (int i = 0; i < m_slides.count(); ++i)
+        files << m_slides.fileName(i);
+    files << m_settings.musicFiles << m_settings.projectFile;
+    if (m_settings.saveJobFile)
+        files << m_settings.jobFile;
+    return files;
+}
+
+// The output folder exists and takes a file, so that a read-only folder is refused before
+// the export rather than after it.
+bool RenderJob::outputFolderReady()
+{
     // The default output goes to the Videos folder, which a fresh account may not have.
     const QString folder = QFileInfo(m_result.outputFile).absolutePath();
     if (!QDir().mkpath(folder)) {
         showRefusal(m_host, kOutputFolderMessages, folder);
+        return false;
+    }
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".vistarel-XXXXXX")));
+    if (!probe.open()) {
+        showRefusal(m_host, kOutputNotWritableMessages, QDir::toNativeSeparators(folder));
         return false;
     }
     return true;
@@ -112,50 +146,63 @@ RenderJobResult RenderJob::run()
         m_hooks.writeJobFile(m_settings.jobFile);
 
     m_host.ActionCanceled = false;
+    m_host.CancelRequested = false;
     m_host.setProgress(0);
     stage(RenderStage::Started);
     stage(RenderStage::Exporting);
     m_result.frames = ExportSlideshowToFrames(m_host, m_slides, m_segments, m_host.AppDataDir(),
                                               size.width(), size.height());
-    bool ok = false;
+    std::optional<EncodeResult> encoded; // none: the export ended the job
     if (!m_host.ActionCanceled) {
         stage(RenderStage::Encoding);
-        ok = encode(m_result.frames);
+        encoded = encode(m_result.frames);
     }
     if (!m_hooks.keepWorkFiles)
         CleanupWorkFolder(m_host.AppDataDir());
     m_segments.clear();
 
-    const QString& output = m_result.outputFile;
-    if (!m_host.ActionCanceled && ok) {
+    const bool ok = encoded == EncodeResult::Succeeded && !m_host.ActionCanceled;
+    if (ok) {
         if (m_hooks.openVideo)
-            m_host.openFile(output);
-    } else if (m_encoderRan && stampOf(output) != m_outputBeforeEncode && QFile::exists(output)) {
-        // Only what the encoder began to write is removed: a failure before the encode
-        // leaves an older file at the output path alone.
-        QFile::remove(output);
+            m_host.openFile(m_result.outputFile);
+    } else {
+        removeIncompleteOutput();
+        // Only now, with the work files and the partial video gone, a dialog may wait.
+        if (encoded)
+            showFinalEncodeFailure(m_host, *encoded);
     }
-    m_result.outcome = ok ? RenderOutcome::Succeeded : RenderOutcome::Failed;
-    stage(ok ? RenderStage::Succeeded : RenderStage::Failed);
+    const bool cancelled = !ok && m_host.CancelRequested;
+    m_result.outcome = ok          ? RenderOutcome::Succeeded
+                       : cancelled ? RenderOutcome::Cancelled
+                                   : RenderOutcome::Failed;
+    stage(ok ? RenderStage::Succeeded : cancelled ? RenderStage::Cancelled : RenderStage::Failed);
     return m_result;
 }
 
-// The final encode; true when it succeeded and the video exists.
-bool RenderJob::encode(int frames)
+// Only what the encoder began to write is removed: a failure before the encode leaves an
+// older file at the output path alone.
+void RenderJob::removeIncompleteOutput()
+{
+    const QString& output = m_result.outputFile;
+    if (m_encoderRan && stampOf(output) != m_outputBeforeEncode && QFile::exists(output))
+        QFile::remove(output);
+}
+
+// The final encode; a success whose video is missing counts as a failure.
+EncodeResult RenderJob::encode(int frames)
 {
     const QFileInfo output(m_result.outputFile);
     const QStringList music = m_settings.withMusic ? m_settings.musicFiles : QStringList();
     m_outputBeforeEncode = stampOf(output.absoluteFilePath());
     m_encoderRan = true;
-    if (RunFFmpeg(m_host, m_segments, output.absolutePath(), output.fileName(), frames, music,
-                  m_settings.repeatMusic) != 1)
-        return false;
-    if (QFile::exists(output.absoluteFilePath()))
-        return true;
+    const EncodeResult result =
+        runFinalEncode(m_host, m_segments, output.absolutePath(), output.fileName(), frames, music,
+                       m_settings.repeatMusic);
+    if (result != EncodeResult::Succeeded || QFile::exists(output.absoluteFilePath()))
+        return result;
     m_host.appendLog(QStringLiteral("The encoder ended without writing ") +
                      output.absoluteFilePath());
-    ShowRenderError(m_host);
-    return false;
+    return EncodeResult::Failed;
 }
 
 } // namespace
@@ -185,13 +232,16 @@ int stageStateMessage(RenderStage stage)
         return 60;
     case RenderStage::Failed:
         return 59;
+    case RenderStage::Cancelled:
+        return 110;
     }
     return 0;
 }
 
 int stageButtonMessage(RenderStage stage)
 {
-    const bool ended = stage == RenderStage::Succeeded || stage == RenderStage::Failed;
+    const bool ended = stage == RenderStage::Succeeded || stage == RenderStage::Failed ||
+                       stage == RenderStage::Cancelled;
     return ended ? 11 : 56;
 }
 
@@ -228,6 +278,37 @@ std::optional<QSize> parseFrameSize(const QString& widthText, const QString& hei
     if (width == 0 || height == 0)
         return std::nullopt;
     return QSize(width, height);
+}
+
+namespace {
+
+// The same file: the same absolute path, or the same device and inode (links).
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath()))
+        return true;
+    struct stat firstStat
+    {
+    };
+    struct stat secondStat
+    {
+    };
+    return ::stat(QFile::encodeName(a).constData(), &firstStat) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &secondStat) == 0 &&
+           firstStat.st_dev == secondStat.st_dev && firstStat.st_ino == secondStat.st_ino;
+}
+
+} // namespace
+
+std::optional<QString> outputConflict(const QString& output, const QStringList& inputs)
+{
+    for (const QString& input : inputs) {
+        if (!input.trimmed().isEmpty() && sameFile(output, input.trimmed()))
+            return input.trimmed();
+    }
+    return std::nullopt;
 }
 
 RenderJobResult runRenderJob(Host& host, const project::SlideList& slides,

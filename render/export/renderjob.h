@@ -28,6 +28,7 @@ struct RenderJobSettings
     bool repeatMusic = false;
     QString widthText;        // the resolution edits, as typed
     QString heightText;
+    QString projectFile; // the project the slides come from (empty: none)
 };
 
 // The job settings of a project's step-3 values (music and repeat at position 0 mean
@@ -40,7 +41,8 @@ enum class RenderStage {
     Exporting, // slides, transitions and segments
     Encoding,  // the final encode
     Succeeded,
-    Failed,    // failed or cancelled
+    Failed,    // a stage failed (and said why)
+    Cancelled, // the user cancelled (host.requestCancel)
 };
 
 // The message id of the state line for a stage (0: an empty line) and of the progress
@@ -64,7 +66,8 @@ struct RenderJobHooks
 enum class RenderOutcome {
     Refused,   // a check failed or another job runs; a dialog said why, nothing started
     Succeeded, // the video exists
-    Failed,    // failed or cancelled; an output the job had begun to write is deleted
+    Failed,    // an output the job had begun to write is deleted
+    Cancelled, // as Failed, but the user asked for it: no failure dialog
 };
 
 struct RenderJobResult
@@ -74,12 +77,13 @@ struct RenderJobResult
     int frames = 0;     // the export's frame count
 };
 
-// The render job: checks the settings (output name, job file, music files, frame size),
-// takes the work-folder lock, writes the job file when asked, exports the slides into
+// The render job: checks the settings (output name, job file, music files, frame size, an
+// output that is one of the job's own files, an output folder it cannot write to), takes
+// the work-folder lock, writes the job file when asked, exports the slides into
 // host.AppDataDir() (progress 0..50), runs the final encode (50..100), removes the work
-// files, and then opens the video or deletes an incomplete one. Resets
-// host.ActionCanceled at the start; setting it cancels the job. Runs on the host's thread
-// and returns when the job has ended.
+// files and an incomplete output, and only then shows what went wrong in the encode.
+// Resets host.ActionCanceled and CancelRequested at the start; setting ActionCanceled
+// cancels the job. Runs on the host's thread and returns when the job has ended.
 RenderJobResult runRenderJob(Host& host, const project::SlideList& slides,
                              const RenderJobSettings& settings, const RenderJobHooks& hooks);
 
@@ -98,9 +102,15 @@ std::optional<MessageTriple> checkRenderSettings(const RenderJobSettings& settin
 std::optional<QSize> parseFrameSize(const QString& widthText, const QString& heightText);
 inline constexpr int kMaxFrameSide = 8192;
 
+// The file among `inputs` that `output` would overwrite: the same path, or the same file
+// reached another way (a link); nullopt when there is none. Empty entries are skipped.
+std::optional<QString> outputConflict(const QString& output, const QStringList& inputs);
+
 // Message ids of the job's own refusals.
 inline constexpr MessageTriple kBadFrameSizeMessages{100, 101, 102};
 inline constexpr MessageTriple kJobRunningMessages{103, 104, 105};
 inline constexpr MessageTriple kOutputFolderMessages{106, 107, 108};
+inline constexpr MessageTriple kOutputIsInputMessages{111, 112, 113};
+inline constexpr MessageTriple kOutputNotWritableMessages{117, 118, 119};
 
 } // namespace vistarel::render

@@ -24,7 +24,8 @@ bool SlideshowExporter::FlushImageRun()
     const double seconds = runEncodeSeconds(m_run);
     const QString runFile = runListFileName(m_folder, segmentNumber());
     const QString segment = SegmentFileName(m_folder, segmentNumber());
-    SaveListUtf8(closedRunList(m_run), runFile);
+    if (!workFilesWritten(SaveListUtf8(closedRunList(m_run), runFile)))
+        return false;
     const int exitCode = RunTool(m_host, GetFFmpegPath(),
                                  imageRunArguments(runFile, seconds, segment), nullptr, {});
     if (exitCode == 0 && QFile::exists(segment)) {

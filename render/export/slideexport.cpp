@@ -10,6 +10,7 @@
 #include "render/transitions/transitionrun.h"
 #include "subtitle/subtitledraw.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -76,7 +77,7 @@ int SlideshowExporter::run()
     for (int i = 0; i < count; ++i) {
         if (i > 0 && m_host.ActionCanceled)
             return fail();
-        if (!exportSlide(i))
+        if (!exportSlide(i) || !workFilesWritten())
             return fail();
     }
     // A cancel during the last slide's frames ends the export as well.
@@ -306,7 +307,8 @@ int SlideshowExporter::finishSegments()
         lines << concatFileLine(segment.FileName);
         seconds += segment.Duration;
     }
-    SaveListUtf8(lines, workFile("segments.txt"));
+    if (!workFilesWritten(SaveListUtf8(lines, workFile("segments.txt"))))
+        return -1;
     return framesOfSeconds(seconds);
 }
 
@@ -315,7 +317,8 @@ int SlideshowExporter::finishFrames()
 {
     m_writer.finish();
     const double seconds = sumListDurations(m_run);
-    SaveListUtf8(closedFramesList(m_run), workFile("frames.txt"));
+    if (!workFilesWritten(SaveListUtf8(closedFramesList(m_run), workFile("frames.txt"))))
+        return -1;
     return framesOfSeconds(seconds);
 }
 
@@ -324,6 +327,21 @@ void SlideshowExporter::ReportFrameProgress()
     if (m_frameTotal > 0 && m_framesDone % 5 == 0)
         m_host.setProgress(exportPercent(m_framesDone, m_frameTotal));
     m_host.pumpIfDue();
+}
+
+bool SlideshowExporter::workFilesWritten(bool listWritten)
+{
+    if (listWritten && !m_writer.failed())
+        return true;
+    if (!m_workFolderReported) {
+        m_workFolderReported = true;
+        m_host.taskDialog({m_host.message(kWorkFolderMessages[0]),
+                           m_host.message(kWorkFolderMessages[1]) + QStringLiteral("\r\n\r\n") +
+                               QDir::toNativeSeparators(m_folder),
+                           m_host.message(kWorkFolderMessages[2])});
+    }
+    m_host.ActionCanceled = true;
+    return false;
 }
 
 int SlideshowExporter::fail()

@@ -27,6 +27,10 @@ namespace vistarel::render {
 int ExportSlideshowToFrames(Host& host, const project::SlideList& slides,
                             TSlideSegments& FSegments, const QString& folder, int W, int H);
 
+// The dialog of a work folder that is full or not writable (instruction, content followed
+// by the folder, footer).
+inline constexpr int kWorkFolderMessages[3] = {114, 115, 116};
+
 // One clip as a segment.
 struct ClipSegmentRequest
 {

@@ -2,9 +2,12 @@
 #include "render/picture/pixels.h"
 
 #include "project/appdata.h"
+#include "render/tools/childguard.h"
 
 #include <QFileInfo>
 #include <QProcess>
+
+#include <unistd.h>
 
 namespace vistarel::render::decoders {
 namespace {
@@ -24,6 +27,11 @@ QImage ffmpeg(const QString& file)
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        if (!dieWithParent(parent))
+            ::_exit(127);
+    });
     process.start(tool, {u"-v"_qs, u"error"_qs, u"-nostdin"_qs, u"-i"_qs, file, u"-frames:v"_qs,
                          u"1"_qs, u"-f"_qs, u"image2pipe"_qs, u"-c:v"_qs, u"ppm"_qs, u"-pix_fmt"_qs,
                          u"rgb24"_qs, u"pipe:1"_qs});

@@ -1,5 +1,7 @@
 #include "render/tools/toolrunner.h"
 
+#include <algorithm>
+
 namespace vistarel::render {
 
 namespace {
@@ -27,9 +29,18 @@ void showMediaErrorDialog(Host& host, const QString& file)
 
 void ShowRenderError(Host& host)
 {
-    host.saveLog(renderLogPath(host));
-    host.taskDialog(
-        {host.message(37), host.message(38) + kTwoLineBreaks + renderLogPath(host), host.message(40)});
+    constexpr int kShownLines = 8;
+    QString content;
+    if (host.saveLog(renderLogPath(host))) {
+        content = host.message(38) + kTwoLineBreaks + renderLogPath(host);
+    } else {
+        // A full disk takes the log with it: the dialog shows what it would have said.
+        content = host.message(120) + kTwoLineBreaks +
+                  host.MemoLog()
+                      .mid(std::max<qsizetype>(0, host.MemoLog().size() - kShownLines))
+                      .join(QStringLiteral("\r\n"));
+    }
+    host.taskDialog({host.message(37), content, host.message(40)});
 }
 
 } // namespace vistarel::render

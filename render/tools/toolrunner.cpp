@@ -2,6 +2,7 @@
 
 #include "project/appdata.h"
 #include "render/tools/argsplit.h"
+#include "render/tools/childguard.h"
 #include "render/tools/processtree.h"
 
 #include <QFile>
@@ -17,7 +18,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -85,44 +85,79 @@ struct StartedTool
     }
 };
 
-// Spawn settings of a tool: stdin from /dev/null, stdout and stderr into the pipe, the
-// work folder as current directory, default signal handling and an empty signal mask
-// whatever the program itself has set.
-class SpawnSetup
+// Everything the child needs between fork and exec, prepared before the fork: the child
+// of a threaded program may only make async-signal-safe calls.
+struct ChildPlan
 {
-public:
-    SpawnSetup(int pipeWriteFd, const QByteArray& workDir)
-    {
-        posix_spawn_file_actions_init(&m_actions);
-        posix_spawn_file_actions_addopen(&m_actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&m_actions, pipeWriteFd, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&m_actions, pipeWriteFd, STDERR_FILENO);
-        if (!workDir.isEmpty())
-            posix_spawn_file_actions_addchdir_np(&m_actions, workDir.constData());
-        posix_spawnattr_init(&m_attributes);
-        sigset_t all;
-        sigset_t none;
-        sigfillset(&all);
-        sigemptyset(&none);
-        posix_spawnattr_setsigdefault(&m_attributes, &all);
-        posix_spawnattr_setsigmask(&m_attributes, &none);
-        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    }
-    ~SpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&m_actions);
-        posix_spawnattr_destroy(&m_attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    const posix_spawn_file_actions_t* actions() const { return &m_actions; }
-    const posix_spawnattr_t* attributes() const { return &m_attributes; }
-
-private:
-    posix_spawn_file_actions_t m_actions;
-    posix_spawnattr_t m_attributes;
+    pid_t parent = -1;
+    const char* tool = nullptr;
+    char* const* argv = nullptr;
+    const char* workDir = nullptr; // nullptr: stay in the current folder
+    int outputFd = -1;             // the pipe's write end: standard output and error
+    int errorFd = -1;              // reports a failed exec (close-on-exec)
 };
+
+[[noreturn]] void failInChild(const ChildPlan& plan, int error)
+{
+    [[maybe_unused]] const ssize_t written = ::write(plan.errorFd, &error, sizeof error);
+    ::_exit(127);
+}
+
+// The child's side of a start: it dies with the program, gets default signal handling and
+// an empty signal mask whatever the program has set, standard input from /dev/null, both
+// output streams into the pipe, the work folder as current folder; then the tool.
+[[noreturn]] void execTool(const ChildPlan& plan)
+{
+    if (!dieWithParent(plan.parent))
+        ::_exit(127);
+    struct sigaction defaultAction
+    {
+    };
+    defaultAction.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::sigaction(signal, &defaultAction, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int input = ::open("/dev/null", O_RDONLY);
+    if (input < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(plan.outputFd, STDOUT_FILENO) < 0 ||
+        ::dup2(plan.outputFd, STDERR_FILENO) < 0)
+        failInChild(plan, errno);
+    if (plan.workDir && ::chdir(plan.workDir) != 0)
+        failInChild(plan, errno);
+    ::execve(plan.tool, plan.argv, environ);
+    failInChild(plan, errno);
+}
+
+// Forks and execs the plan; returns 0 with *pid set, or the error that kept the tool from
+// starting (the child is then collected).
+int forkTool(ChildPlan plan, pid_t* pid)
+{
+    int errorPipe[2];
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0)
+        return errno;
+    UniqueFd errorRead(errorPipe[0]);
+    UniqueFd errorWrite(errorPipe[1]);
+    plan.errorFd = errorWrite.get();
+    plan.parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child < 0)
+        return errno;
+    if (child == 0)
+        execTool(plan);
+    errorWrite.reset();
+    int error = 0;
+    ssize_t size;
+    while ((size = ::read(errorRead.get(), &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    if (size == ssize_t(sizeof error)) {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return error;
+    }
+    *pid = child;
+    return 0;
+}
 
 // A descriptor that becomes readable when the process ends; -1 where the kernel has none.
 int openProcessFd(pid_t pid)
@@ -161,10 +196,14 @@ std::variant<std::monostate, QString> startTool(StartedTool& started, const QStr
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    const SpawnSetup setup(writeEnd.get(), QFile::encodeName(workDir));
+    const QByteArray encodedWorkDir = QFile::encodeName(workDir);
+    ChildPlan plan;
+    plan.tool = encoded.front().constData();
+    plan.argv = argv.data();
+    plan.workDir = encodedWorkDir.isEmpty() ? nullptr : encodedWorkDir.constData();
+    plan.outputFd = writeEnd.get();
     pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, encoded.front().constData(), setup.actions(),
-                                    setup.attributes(), argv.data(), environ);
+    const int error = forkTool(plan, &pid);
     if (error != 0)
         return startFailure(tool, workDir, error);
     started.pid = pid;

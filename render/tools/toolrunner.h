@@ -32,10 +32,10 @@ QString GetFFProbePath();
 // of at most 2400 bytes. Waits at most 100 ms per pass and calls host.pumpMessages()
 // every pass; the output written just before the tool ends is still delivered. When
 // host.ActionCanceled is seen, the tool and all its descendants are killed and the
-// result is kRunCancelled. Otherwise the result is the tool's exit code (128 + signal
-// number when a signal ended it). A tool that cannot be started gives kRunNotStarted,
-// and the consumer gets one chunk that names the tool and the reason.
-// Call on the thread that owns the host; writes nothing to the log.
+// result is kRunCancelled. The tool is also killed when the program ends, however it ends.
+// Otherwise the result is the tool's exit code (128 + signal number when a signal ended it). A tool
+// that cannot be started gives kRunNotStarted, and the consumer gets one chunk that names the tool
+// and the reason. Call on the thread that owns the host; writes nothing to the log.
 int RunProcess(Host& host, const QString& tool, const QString& arguments,
                const TOutputConsumer& consumer);
 
@@ -84,8 +84,9 @@ void ShowMediaError(Host& host, const QString& file);
 // The same dialog without saving the log (a picture our own decoders cannot read).
 void showMediaErrorDialog(Host& host, const QString& file);
 
-// Saves the log as "render.log" (a failure is ignored), then shows the task dialog that
-// points to it: Str37, Str38 + two line breaks + the log's path, Str40.
+// Saves the log as "render.log", then shows the task dialog that points to it: Str37,
+// Str38 + two line breaks + the log's path, Str40. When the log cannot be saved (a full
+// disk), the content is Str120 and the log's last lines instead.
 void ShowRenderError(Host& host);
 
 } // namespace vistarel::render

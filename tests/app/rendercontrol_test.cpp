@@ -231,12 +231,12 @@ void RenderControlTest::cancelDuringTheEncode()
     QVERIFY(!QFileInfo::exists(w.output));
     QCOMPARE(workFiles(w.env.appDataDir), QStringList());
     QVERIFY(w.shown(WizardPage::Step3));
-    QCOMPARE(w.progress()->stateText(), w.str(59));
+    QCOMPARE(w.progress()->stateText(), w.str(110));
     QVERIFY(w.window->stepControl()->isEnabled());
     QVERIFY(w.window->findChild<QAbstractButton*>(u"RzBmpButtonStep3Render"_qs)->isEnabled());
     QVERIFY(w.env.desktop->openedUrls.isEmpty());
-    // The encoder was stopped: the failure dialog says where the log is.
-    QCOMPARE(w.instructions(), QStringList{w.str(37)});
+    // A cancel is no failure: no dialog.
+    QCOMPARE(w.instructions(), QStringList());
 }
 
 void RenderControlTest::refusalsStartNothing_data()
@@ -316,9 +316,8 @@ void RenderControlTest::closingDuringARender()
     w.clickRender();
 
     QVERIFY(asked);
-    // A cancelled encode reports its failure, also on the way out.
-    const QStringList shown = quit ? QStringList{w.str(90), w.str(37)} : QStringList{w.str(90)};
-    QCOMPARE(w.instructions(), shown);
+    // Only the question: the cancel it leads to is no failure.
+    QCOMPARE(w.instructions(), QStringList{w.str(90)});
     QCOMPARE(w.env.desktop->taskDialogs[0].text.content, w.str(91));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), !quit);

@@ -1,5 +1,5 @@
 // vistarel-cli render: a project rendered headless with its own settings, the options
-// that override them, and cancelling with SIGINT.
+// that override them, cancelling with a signal, and no tool left behind by a killed program.
 #include "lang/languagefile.h"
 #include "project/projectfile.h"
 #include "project/slidelist.h"
@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,47 @@ bool waitForError(QProcess& process, QByteArray& err, const QString& text, int t
     return true;
 }
 
+// The ids of the processes whose parent is `pid` and that still run (zombies count as
+// ended).
+QList<pid_t> runningChildren(pid_t pid)
+{
+    QList<pid_t> children;
+    for (const QString& name : QDir(u"/proc"_qs).entryList(QDir::Dirs)) {
+        bool isNumber = false;
+        const pid_t candidate = pid_t(name.toInt(&isNumber));
+        QFile stat(u"/proc/"_qs + name + u"/stat"_qs);
+        if (!isNumber || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (command) state ppid ...": the command may hold blanks and parentheses.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[0] != "Z" && fields[1].toInt() == pid)
+            children << candidate;
+    }
+    return children;
+}
+
+bool allEnded(const QList<pid_t>& pids, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        bool running = false;
+        for (const pid_t pid : pids) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (stat.open(QIODevice::ReadOnly)) {
+                const QByteArray text = stat.readAll();
+                running = running || text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+            }
+        }
+        if (!running)
+            return true;
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+}
+
 } // namespace
 
 TEST_F(RenderSetup, RendersWithTheProjectsOwnSettings)
@@ -183,7 +225,7 @@ TEST_F(RenderSetup, OptionsOverrideTheProject)
     EXPECT_FALSE(QFile::exists(dir.filePath(u"odd.mp4"_qs)));
 }
 
-TEST_F(RenderSetup, InterruptCancelsDuringExportAndEncode)
+TEST_F(RenderSetup, SignalsCancelDuringExportAndEncode)
 {
     project::OutputSettings output;
     output.ResolutionX = u"1280"_qs;
@@ -195,17 +237,54 @@ TEST_F(RenderSetup, InterruptCancelsDuringExportAndEncode)
     // Sixty seconds per picture and the longest dissolves: time to interrupt either stage.
     const QString show = project(pictures, output, 16, 9);
 
-    for (const int stateMessage : {57, 58}) {
-        SCOPED_TRACE(stateMessage);
+    struct Case
+    {
+        int signal;
+        int stateMessage; // the stage to interrupt
+        int exitCode;
+    };
+    for (const Case c : {Case{SIGINT, 57, 130}, Case{SIGTERM, 58, 143}, Case{SIGHUP, 58, 129}}) {
+        SCOPED_TRACE(c.signal);
         QProcess cli;
         start(cli, {show});
         QByteArray err;
-        ASSERT_TRUE(waitForError(cli, err, englishMessage(stateMessage), 120000)) << err.constData();
-        ::kill(pid_t(cli.processId()), SIGINT);
+        ASSERT_TRUE(waitForError(cli, err, englishMessage(c.stateMessage), 120000))
+            << err.constData();
+        ::kill(pid_t(cli.processId()), c.signal);
         ASSERT_TRUE(cli.waitForFinished(60000));
+        err += cli.readAllStandardError();
         EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(cli.exitCode(), 130);
+        EXPECT_EQ(cli.exitCode(), c.exitCode);
+        // A cancel is no failure: its own state line, no render-error dialog.
+        EXPECT_TRUE(err.contains(englishMessage(110).toUtf8())) << err.constData();
+        EXPECT_FALSE(err.contains(englishMessage(37).toUtf8())) << err.constData();
         EXPECT_FALSE(QFile::exists(output.OutputFile));
         EXPECT_EQ(workFiles(), QStringList());
     }
+}
+
+TEST_F(RenderSetup, NoToolOutlivesAKilledProgram)
+{
+    project::OutputSettings output;
+    output.ResolutionX = u"1280"_qs;
+    output.ResolutionY = u"720"_qs;
+    output.OutputFile = dir.filePath(u"killed.mp4"_qs);
+    const QString show =
+        project({picture(u"a.jpg"_qs, Qt::red), picture(u"b.jpg"_qs, Qt::blue)}, output, 16, 9);
+    QProcess cli;
+    start(cli, {show});
+    QByteArray err;
+    ASSERT_TRUE(waitForError(cli, err, englishMessage(58), 120000)) << err.constData();
+    const pid_t pid = pid_t(cli.processId());
+    QList<pid_t> tools;
+    QElapsedTimer timer;
+    timer.start();
+    while (tools.isEmpty() && timer.elapsed() < 10000) {
+        tools = runningChildren(pid);
+        QThread::msleep(20);
+    }
+    ASSERT_FALSE(tools.isEmpty()) << "the encoder did not start";
+    ::kill(pid, SIGKILL);
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    EXPECT_TRUE(allEnded(tools, 5000));
 }

@@ -103,7 +103,9 @@ TEST(CliSubtitle, DrawsOntoAGreyPicture)
     for (const QStringList& bad : {QStringList{u"x"_qs},
                                    {u"x"_qs, u"--out"_qs},
                                    {u"x"_qs, u"--out"_qs, out, u"--size"_qs, u"0x5"_qs},
-                                   {u"x"_qs, u"--out"_qs, out, u"--color"_qs, u"red"_qs}})
+                                   {u"x"_qs, u"--out"_qs, out, u"--color"_qs, u"red"_qs},
+                                   {u"x"_qs, u"--out"_qs, out, u"--size-class"_qs, u"99"_qs},
+                                   {u"x"_qs, u"--out"_qs, dir.filePath(u"x.jpg"_qs)}})
         EXPECT_EQ(cli(QStringList{u"subtitle"_qs} + bad).exitCode, 2)
             << bad.join(u' ').toStdString();
     EXPECT_EQ(

@@ -7,9 +7,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
 
 using namespace vistarel::project;
 
@@ -117,4 +120,65 @@ TEST(Cli, UsageErrorsHelpAndVersion)
     const CliRun version = runCli({u"--version"_qs});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith("vistarel-cli 1."));
+    EXPECT_TRUE(version.out.endsWith('\n'));
+}
+
+TEST_F(CliFixture, AProjectPathThatIsNoFileSaysWhatItIs)
+{
+    const CliRun folder = runCli({u"info"_qs, dir.path()});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_TRUE(folder.err.contains("folder")) << folder.err.constData();
+}
+
+TEST_F(CliFixture, SaveAsOntoAFullDiskFailsAndKeepsTheOldFile)
+{
+    // A tiny file system of its own, which only root may mount.
+    const QString small = dir.filePath(u"small"_qs);
+    QDir().mkpath(small);
+    const QByteArray mountPoint = QFile::encodeName(small);
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here (not root)";
+    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    const QString target = small + u"/old.vrj"_qs;
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("[Settings]\r\n") > 0);
+    old.close();
+    QFile filler(small + u"/filler"_qs);
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
+    }
+    filler.close();
+
+    SlideList slides;
+    for (int i = 0; i < 200; ++i) // a project of some kilobytes
+        slides.appendFile(media(QStringLiteral("picture %1.jpg").arg(i)));
+    const CliRun run = runCli({u"save-as"_qs, project(slides, {}), target});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.err.isEmpty());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("[Settings]\r\n"));
+}
+
+TEST_F(CliFixture, DemoDoesNotOverwriteAUsersFilesUnlessForced)
+{
+    const QString project = dir.filePath(u"show.vrj"_qs);
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("mine") == 4);
+    file.close();
+    const CliRun refused = runCli({u"demo"_qs, u"--output"_qs, dir.filePath(u"show.mp4"_qs)});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("--force")) << refused.err.constData();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("mine"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"show.mp4"_qs)));
+
+    // Media of the user's own in a "demo media" folder count as well.
+    const QString other = dir.filePath(u"other"_qs);
+    QDir().mkpath(other + u"/demo media"_qs);
+    QFile photo(other + u"/demo media/01 meadow.jpg"_qs);
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly) && photo.write("photo") == 5);
+    photo.close();
+    EXPECT_EQ(runCli({u"demo"_qs, u"--output"_qs, other + u"/x.mp4"_qs}).exitCode, 1);
+    ASSERT_TRUE(photo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(photo.readAll(), QByteArray("photo"));
 }

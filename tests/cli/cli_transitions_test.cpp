@@ -58,5 +58,10 @@ TEST(CliTransitions, RejectsBadSizesAndUnknownEffects)
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(unknown.err.contains("Nope"));
     EXPECT_EQ(transitions({}).exitCode, 2);
+    // A sheet too large to draw is refused before any drawing.
+    const CliRun huge = transitions({u"--sheet"_qs, sheet, u"--size"_qs, u"4096x4096"_qs});
+    EXPECT_EQ(huge.exitCode, 2);
+    EXPECT_TRUE(huge.err.contains("too large")) << huge.err.constData();
+    EXPECT_FALSE(huge.err.contains("QPainter"));
     EXPECT_FALSE(QFile::exists(sheet));
 }

@@ -58,6 +58,13 @@ void ExportHost::pumpMessages()
         onPump();
 }
 
+render::DialogResult ExportHost::taskDialog(const lang::TaskDialogText& text)
+{
+    if (onDialog)
+        onDialog();
+    return ConsoleHost::taskDialog(text);
+}
+
 ExportFixture::ExportFixture()
 {
     QDir().mkpath(work);

@@ -26,9 +26,11 @@ public:
     explicit ExportHost(const QString& appDataDir);
     void pumpMessages() override;
     void openFile(const QString& path) override { opened << path; }
+    render::DialogResult taskDialog(const lang::TaskDialogText& text) override;
 
     int pumps = 0;
     std::function<void()> onPump;
+    std::function<void()> onDialog; // called as a task dialog opens
     QStringList opened;
 };
 

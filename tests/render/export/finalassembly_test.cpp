@@ -92,7 +92,7 @@ TEST(FinalAssembly, RepeatedMusicDuckedUnderAClip)
     EXPECT_EQ(logLine(log, u"NeededLoops: "_qs), u"NeededLoops: 4  (Video: 7.480 s)"_qs);
     const QString params = logLine(log, u"Params : "_qs);
     EXPECT_EQ(params.count(u" -i \""_qs + music + u'"'), 4);
-    EXPECT_TRUE(params.contains(u"concat=n=4:v=0:a=1,afade=t=out:st=4.48:d=3.00[mus0];"
+    EXPECT_TRUE(params.contains(u"concat=n=4:v=0:a=1,afade=t=out:st=4.48:d=3.00,apad[mus0];"
                                 u"[mus0]volume='1+(-0.75)*clip((t-("_qs));
     EXPECT_TRUE(params.contains(u"[orig][mus]amix=inputs=2"_qs));
 
@@ -113,7 +113,7 @@ TEST(FinalAssembly, MusicOverPicturesIsNotDucked)
                         {music}, false),
               1);
     const QString params = logLine(f.host->MemoLog(), u"Params : "_qs);
-    EXPECT_TRUE(params.contains(u"[a1]afade=t=out:st=0.00:d=2.00[aout]\" -map 0:v:0"_qs))
+    EXPECT_TRUE(params.contains(u"[a1]afade=t=out:st=0.00:d=2.00,apad[aout]\" -map 0:v:0"_qs))
         << qPrintable(params);
     // Without repetition the durations are still measured and logged.
     EXPECT_EQ(logLine(f.host->MemoLog(), u"NeededLoops: "_qs), u"NeededLoops: 1  (Video: 2.000 s)"_qs);
@@ -122,7 +122,7 @@ TEST(FinalAssembly, MusicOverPicturesIsNotDucked)
     EXPECT_EQ(video.audioStreams, 1);
 }
 
-TEST(FinalAssembly, EncoderFailureAndCancel)
+TEST(FinalAssembly, EncoderFailureShowsTheLogAndCancelShowsNothing)
 {
     ExportFixture f;
     // No export ran: the list file is missing and the encoder fails.
@@ -142,5 +142,7 @@ TEST(FinalAssembly, EncoderFailureAndCancel)
     };
     EXPECT_EQ(RunFFmpeg(*f.host, show.segments, f.base.path(), u"y.mp4"_qs, show.frames, {}, false),
               0);
-    EXPECT_EQ(f.host->shownDialogs, QStringList{failure});
+    // A cancel is no failure: no dialog, and the log says what happened.
+    EXPECT_EQ(f.host->shownDialogs, QStringList());
+    EXPECT_EQ(f.host->MemoLog().last(), u"FFmpeg cancelled."_qs);
 }

@@ -2,12 +2,18 @@
 
 #include "render/export/renderjob.h"
 #include "render/export/workfolder.h"
+#include "tests/common/writelimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <QScopeGuard>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace vistarel;
 using namespace vistarel::render;
@@ -274,4 +280,125 @@ TEST(RenderJob, EmptySlideListFailsInTheEncode)
     EXPECT_TRUE(probe.stages.contains(RenderStage::Encoding));
     ASSERT_EQ(f.host->shownDialogs.size(), 1);
     EXPECT_TRUE(f.host->shownDialogs[0].startsWith(u"M37 | "_qs));
+}
+
+TEST(RenderJob, AnEncodeFailureIsShownOnceTheWorkFilesAreGone)
+{
+    ExportFixture f;
+    f.add(f.picture(u"a.jpg"_qs, 64, 48, Qt::red), slideRecord(0, 0, 0));
+    // No muxer has this extension: the final encode fails.
+    const QString output = f.base.path() + u"/show.unknown"_qs;
+    QStringList leftAtTheDialog;
+    f.host->onDialog = [&] {
+        leftAtTheDialog = exportFiles(f.work);
+        if (QFile::exists(output))
+            leftAtTheDialog << output;
+    };
+    JobProbe probe;
+    EXPECT_EQ(runRenderJob(*f.host, f.slides, settingsFor(output), probe.hooks()).outcome,
+              RenderOutcome::Failed);
+    ASSERT_EQ(f.host->shownDialogs.size(), 1);
+    EXPECT_TRUE(f.host->shownDialogs[0].startsWith(u"M37 | "_qs));
+    EXPECT_EQ(leftAtTheDialog, QStringList());
+    EXPECT_EQ(probe.stages.last(), RenderStage::Failed);
+}
+
+TEST(RenderJob, AnOutputThatIsOneOfTheShowsOwnFilesIsRefused)
+{
+    ExportFixture f;
+    const QString photo = f.picture(u"photo.jpg"_qs, 64, 48, Qt::red);
+    const QString clip = f.clip(u"clip.mp4"_qs, 1, true);
+    const QString music = f.music(u"music.mp3"_qs, 1);
+    f.add(photo);
+    f.add(clip);
+    const QString project = f.base.path() + u"/show.vrj"_qs;
+    const QString job = f.base.path() + u"/job.vrj"_qs;
+    writeFile(project, "a project");
+    writeFile(job, "a job");
+    const QString linkToClip = f.base.path() + u"/link.mp4"_qs;
+    ASSERT_TRUE(QFile::link(clip, linkToClip));
+    const QString hardLinkToMusic = f.base.path() + u"/same tune.mp4"_qs;
+    ASSERT_EQ(::link(QFile::encodeName(music).constData(),
+                     QFile::encodeName(hardLinkToMusic).constData()),
+              0);
+
+    const std::pair<QString, QString> cases[] = {
+        {photo, photo},
+        {clip, clip},
+        {linkToClip, clip},
+        {hardLinkToMusic, music},
+        {project, project},
+        {job, job},
+        {f.media + u"../media 'files'/photo.jpg"_qs, photo},
+    };
+    for (const auto& [output, input] : cases) {
+        const QByteArray before = readFile(input);
+        RenderJobSettings settings = settingsFor(output);
+        settings.withMusic = true;
+        settings.musicFiles = {music};
+        settings.projectFile = project;
+        settings.saveJobFile = true;
+        settings.jobFile = job;
+        JobProbe probe;
+        f.host->shownDialogs.clear();
+        EXPECT_EQ(runRenderJob(*f.host, f.slides, settings, probe.hooks()).outcome,
+                  RenderOutcome::Refused)
+            << qPrintable(output);
+        EXPECT_EQ(f.host->shownDialogs,
+                  QStringList{u"M111 | M112\r\n\r\n"_qs + input + u" | M113"_qs});
+        EXPECT_TRUE(probe.jobFiles.isEmpty());
+        EXPECT_EQ(readFile(input), before) << qPrintable(input);
+    }
+    EXPECT_EQ(outputConflict(f.base.path() + u"/video.mp4"_qs, {photo, clip, music, project}),
+              std::nullopt);
+}
+
+TEST(RenderJob, ARefusedOutputFolderStartsNothing)
+{
+    ExportFixture f;
+    f.add(f.picture(u"a.jpg"_qs, 64, 48, Qt::red));
+    const QString folder = f.base.path() + u"/read only"_qs;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // Root writes into any folder; a read-only file system refuses root too.
+    const QByteArray mountPoint = QFile::encodeName(folder);
+    const bool mounted = ::geteuid() == 0 && ::mount("tmpfs", mountPoint.constData(), "tmpfs",
+                                                     MS_RDONLY, "size=64k") == 0;
+    if (::geteuid() == 0 && !mounted)
+        GTEST_SKIP() << "running as root where no read-only file system can be mounted";
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(mountPoint.constData(), MNT_DETACH);
+    });
+    JobProbe probe;
+    EXPECT_EQ(
+        runRenderJob(*f.host, f.slides, settingsFor(folder + u"/v.mp4"_qs), probe.hooks()).outcome,
+        RenderOutcome::Refused);
+    EXPECT_EQ(f.host->shownDialogs,
+              QStringList{u"M117 | M118\r\n\r\n"_qs + folder + u" | M119"_qs});
+    EXPECT_TRUE(probe.stages.isEmpty());
+}
+
+TEST(RenderJob, AFullWorkFolderEndsTheExportAtOnceAndSaysSo)
+{
+    ExportFixture f;
+    for (int i = 0; i < 4; ++i)
+        f.add(
+            f.picture(QStringLiteral("p%1.jpg").arg(i), 160, 90, QColor::fromHsv(i * 60, 200, 200)),
+            slideRecord(1, 0, 0));
+    JobProbe probe;
+    RenderJobHooks hooks = probe.hooks();
+    hooks.keepWorkFiles = true; // to count the frames it went on to write
+    RenderJobResult result;
+    {
+        // Room for the lock file, none for a frame (a JPEG's tables alone are larger).
+        const vistarel::testing::WriteLimit fullDisk(400);
+        result = runRenderJob(*f.host, f.slides, settingsFor(f.base.path() + u"/v.mp4"_qs), hooks);
+    }
+    EXPECT_EQ(result.outcome, RenderOutcome::Failed);
+    EXPECT_EQ(f.host->shownDialogs,
+              QStringList{u"M114 | M115\r\n\r\n"_qs + f.work + u" | M116"_qs});
+    EXPECT_FALSE(probe.stages.contains(RenderStage::Encoding));
+    // It stopped within the first slide's frames, not after the whole show (over 100).
+    EXPECT_LT(QDir(f.work).entryList({u"frame_*"_qs}, QDir::Files).size(), 30);
 }
