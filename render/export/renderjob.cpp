@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace vistarel::render {
 
@@ -211,23 +210,6 @@ std::optional<MessageTriple> checkRenderSettings(const RenderJobSettings& settin
     if (!parseFrameSize(settings.widthText, settings.heightText))
         return kBadFrameSizeMessages;
     return std::nullopt;
-}
-
-std::optional<QSize> parseFrameSize(const QString& widthText, const QString& heightText)
-{
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,5}$"));
-    const auto side = [](const QString& text) -> int {
-        const QString trimmed = text.trimmed();
-        if (!digits.match(trimmed).hasMatch())
-            return 0;
-        const int value = trimmed.toInt();
-        return value > 0 && value % 2 == 0 && value <= kMaxFrameSide ? value : 0;
-    };
-    const int width = side(widthText);
-    const int height = side(heightText);
-    if (width == 0 || height == 0)
-        return std::nullopt;
-    return QSize(width, height);
 }
 
 RenderJobResult runRenderJob(Host& host, const project::SlideList& slides,

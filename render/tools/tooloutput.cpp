@@ -71,9 +71,11 @@ void FinalEncodeReader::operator()(const QString& chunk) const
     m_host->appendLog(trimmed);
     trimmed.remove(u'\r');
     for (const QString& line : trimmed.split(u'\n')) {
-        const int percent = finalEncodePercent(ParseFrameNumber(line.trimmed()), m_totalFrameCount);
+        const int frame = ParseFrameNumber(line.trimmed());
+        const int percent = finalEncodePercent(frame, m_totalFrameCount);
         if (percent < 0)
             continue;
+        m_host->setFrameProgress(frame, std::int64_t(m_totalFrameCount));
         m_host->setProgress(percent);
         if (percent % 5 == 0)
             m_host->pumpMessages();
