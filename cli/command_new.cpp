@@ -90,7 +90,8 @@ int runNew(CliContext& context)
     ArgScanner args(context.args);
     const NewRequest request = parseNewRequest(args);
     if (args.failed()) {
-        context.err << "error: " << args.error() << '\n' << kUsage << showOptionsHelp();
+        context.err << "error: " << args.error() << '\n' << kUsage
+                    << "(vistarel-cli new --help lists the settings)\n";
         return kExitUsage;
     }
     const QString projectFile = QFileInfo(request.projectFile).absoluteFilePath();

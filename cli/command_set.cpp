@@ -72,7 +72,8 @@ int runSet(CliContext& context)
     if (!args.failed() && !options.slides.any() && !anyProjectOption(options.project))
         args.fail(QStringLiteral("give at least one setting to change"));
     if (args.failed()) {
-        context.err << "error: " << args.error() << '\n' << kUsage << showOptionsHelp();
+        context.err << "error: " << args.error() << '\n' << kUsage
+                    << "(vistarel-cli set --help lists the settings)\n";
         return kExitUsage;
     }
     if (const int code = checkMusicFiles(context, options.project))

@@ -37,15 +37,6 @@ int runCli(const WindowEnvironment& env, const QStringList& args, QByteArray& er
     return cli.exitCode();
 }
 
-template <typename T>
-T* control(QWidget* window, const char* name)
-{
-    auto* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
 } // namespace
 
 class CliProjectTest : public QObject

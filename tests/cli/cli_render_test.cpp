@@ -100,6 +100,11 @@ struct RenderSetup : ::testing::Test
         ASSERT_TRUE(process.waitForStarted());
     }
 
+    // Starts a render of show, sends the signal once the state line of stateMessage is
+    // shown, and checks the exit code and that no video or work file is left.
+    void expectCancelledBySignal(const QString& show, const QString& video, int stateMessage,
+                                 int signal, int exitCode);
+
     QStringList workFiles() const
     {
         return QDir(appData).entryList({u"frame_*"_qs, u"seg_*"_qs, u"run_*"_qs,
@@ -134,6 +139,21 @@ bool waitForError(QProcess& process, QByteArray& err, const QString& text, int t
 }
 
 } // namespace
+
+void RenderSetup::expectCancelledBySignal(const QString& show, const QString& video,
+                                          int stateMessage, int signal, int exitCode)
+{
+    QProcess cli;
+    start(cli, {show});
+    QByteArray err;
+    ASSERT_TRUE(waitForError(cli, err, englishMessage(stateMessage), 120000)) << err.constData();
+    ::kill(pid_t(cli.processId()), signal);
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), exitCode);
+    EXPECT_FALSE(QFile::exists(video));
+    EXPECT_EQ(workFiles(), QStringList());
+}
 
 TEST_F(RenderSetup, RendersWithTheProjectsOwnSettings)
 {
@@ -211,18 +231,17 @@ TEST_F(RenderSetup, InterruptCancelsDuringExportAndEncode)
     // Sixty seconds per picture and the longest dissolves: time to interrupt either stage.
     const QString show = project(pictures, output, 16, 9);
 
-    for (const int stateMessage : {57, 58}) {
-        SCOPED_TRACE(stateMessage);
-        QProcess cli;
-        start(cli, {show});
-        QByteArray err;
-        ASSERT_TRUE(waitForError(cli, err, englishMessage(stateMessage), 120000)) << err.constData();
-        ::kill(pid_t(cli.processId()), SIGINT);
-        ASSERT_TRUE(cli.waitForFinished(60000));
-        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(cli.exitCode(), 130);
-        EXPECT_FALSE(QFile::exists(output.OutputFile));
-        EXPECT_EQ(workFiles(), QStringList());
+    // Ctrl-C in either stage, and SIGTERM with the shell's code for it.
+    const struct
+    {
+        int stateMessage;
+        int signal;
+        int exitCode;
+    } cases[] = {{57, SIGINT, 130}, {58, SIGINT, 130}, {57, SIGTERM, 143}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stateMessage);
+        SCOPED_TRACE(c.signal);
+        expectCancelledBySignal(show, output.OutputFile, c.stateMessage, c.signal, c.exitCode);
     }
 }
 
