@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/medialisting.h"
+
 #include <QAbstractListModel>
 #include <QFileSystemWatcher>
 #include <QFutureWatcher>
@@ -12,24 +14,10 @@
 
 namespace vistarel::app {
 
-// The order of file names as people read them: letter case is ignored (unless the
-// names differ only in it) and runs of digits compare by their value ("img2" before
-// "img10"). Negative, 0 or positive like a comparison. Pure.
-int compareFileNames(const QString& a, const QString& b);
-
-// One entry of a folder listing.
-struct FolderEntry
-{
-    QString name;
-    QString path;
-    bool isFolder = false;
-};
-
-// The entries of a folder that the media browser shows: its subfolders and the files
-// whose extension is in the media mask (any letter case), hidden ones included, folders
-// first, each part sorted by name as people read numbers ("img2" before "img10").
-// Reads the disk on the calling thread.
-std::vector<FolderEntry> listMediaFolder(const QString& folder);
+// The folder listing rules live in the project library; the window's names for them.
+using project::compareFileNames;
+using project::FolderEntry;
+using project::listMediaFolder;
 
 // The folder view's model: the listing of one folder, read in the background so that a
 // large or slow folder never stalls the window, and read again when the folder's content

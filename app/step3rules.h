@@ -1,29 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "project/framesize.h"
 
-#include <array>
+#include <QString>
 
 namespace vistarel::app {
 
-// The resolution presets of step 3 in list order; the list's last position (7,
-// "benutzerdefiniert") has no preset: the edits keep what the user typed.
-struct ResolutionPreset
-{
-    const char* name; // the design text of the entry
-    int width;
-    int height;
-};
-inline constexpr std::array<ResolutionPreset, 7> kResolutionPresets{{
-    {"SD (NTSC)", 720, 480},
-    {"SD (PAL)", 720, 576},
-    {"HD", 1280, 720},
-    {"Full HD", 1920, 1080},
-    {"2K QHD", 2048, 1080},
-    {"4K UHD", 3840, 2160},
-    {"4K DCI", 4096, 2160},
-}};
-inline constexpr const char* kUserDefinedEntry = "benutzerdefiniert";
+// The resolution presets of step 3 in list order, then the user-defined entry.
+using project::kResolutionPresets;
+using project::kUserDefinedEntry;
+using project::ResolutionPreset;
 
 // Whether the file-name part of a path has an extension: a point anywhere in it, as the
 // file dialogs of the design see it (".vrj" and "a." count).

@@ -12,7 +12,8 @@ namespace vistarel::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
-inline constexpr int kExitCancelled = 130;
+inline constexpr int kExitCancelled = 130;  // SIGINT (Ctrl-C)
+inline constexpr int kExitTerminated = 143; // SIGTERM
 
 // What every command gets: its arguments (after the command name), the messages of the
 // user's language, and the two output streams.

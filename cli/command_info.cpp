@@ -1,6 +1,7 @@
 // vistarel-cli info and save-as: a project printed, or read and written again.
 #include "cli/commands.h"
 #include "cli/projectloading.h"
+#include "cli/projectsaving.h"
 
 #include "project/mediakind.h"
 #include "project/optionlists.h"
@@ -137,13 +138,7 @@ int runSaveAs(CliContext& context)
     OutputSettings output;
     if (const int code = loadProjectForCli(context, args[0], skipMissing, slides, output))
         return code;
-    const auto saved = project::saveProjectFile(args[1], project::buildProjectFile(slides, output));
-    if (!saved.ok) {
-        context.err << "error: " << context.messages.str(27) << ' ' << context.messages.str(28)
-                    << ' ' << saved.error << Qt::endl;
-        return kExitFailure;
-    }
-    return kExitOk;
+    return saveProjectForCli(context, args[1], slides, output);
 }
 
 } // namespace vistarel::cli

@@ -2,12 +2,12 @@
 #include "cli/commands.h"
 
 #include "lang/textdecoding.h"
+#include "project/framesize.h"
 #include "subtitle/subtitledraw.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QRegularExpression>
 
 namespace vistarel::cli {
 
@@ -16,12 +16,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: vistarel-cli subtitle (FILE.rtf|TEXT) --out PICTURE.png [--size WxH]\n"
     "           [--font NAME] [--color RRGGBB] [--size-class 0|1|2]\n"
-    "  --size        picture size, 1920x1080 unless given\n"
+    "  --size        picture size (WxH or a preset such as 720p), 1920x1080 unless given\n"
     "  --font, --color, --size-class  for plain text only: font (Tahoma), colour as\n"
     "                hexadecimal red, green, blue (000000), size class 0 large (default),\n"
     "                1 medium, 2 small\n";
-
-constexpr int kMaxSide = 16384;
 
 struct SubtitleOptions
 {
@@ -36,13 +34,12 @@ struct SubtitleOptions
 
 bool parseSize(const QString& text, SubtitleOptions& o)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch())
+    const auto size = project::parseSizeText(text);
+    if (!size)
         return false;
-    o.width = match.captured(1).toInt();
-    o.height = match.captured(2).toInt();
-    return o.width >= 1 && o.height >= 1 && o.width <= kMaxSide && o.height <= kMaxSide;
+    o.width = size->size.width();
+    o.height = size->size.height();
+    return true;
 }
 
 // RRGGBB as people write colours; stored with red in the low byte.
@@ -77,7 +74,8 @@ QString parseOptions(QStringList args, SubtitleOptions& o)
     o.subject = args.first();
     o.out = *out;
     if (size && !parseSize(*size, o))
-        return QStringLiteral("--size wants WIDTHxHEIGHT, each 1 to %1").arg(kMaxSide);
+        return QStringLiteral("--size: '%1' is not accepted; give %2")
+            .arg(*size, project::sizeNamesHelp());
     if (font)
         o.font = *font;
     if (color && !parseColor(*color, o.color))

@@ -1,6 +1,7 @@
 // vistarel-cli transitions: the effect catalogue as a list or as a contact sheet.
 #include "cli/commands.h"
 
+#include "project/framesize.h"
 #include "project/transitioncatalogue.h"
 #include "render/transitions/effectlist.h"
 #include "render/transitions/registry.h"
@@ -9,7 +10,6 @@
 
 #include <QFont>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <array>
 
@@ -47,14 +47,10 @@ int printList(CliContext& context)
 
 std::optional<QSize> parseSize(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
+    const auto size = project::parseSizeText(text);
+    if (!size || size->size.width() > 4096 || size->size.height() > 4096)
         return std::nullopt;
-    const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
-    if (size.width() < 1 || size.height() < 1 || size.width() > 4096 || size.height() > 4096)
-        return std::nullopt;
-    return size;
+    return size->size;
 }
 
 void drawHeader(QPainter& p, QSize cell)
@@ -150,8 +146,8 @@ int runTransitions(CliContext& context)
     }
     const std::optional<QSize> cell = sizeText ? parseSize(*sizeText) : QSize(192, 108);
     if (!cell) {
-        context.err << "error: --size wants WIDTHxHEIGHT, 1 to 4096 each, not " << *sizeText
-                    << Qt::endl;
+        context.err << "error: --size: '" << *sizeText << "' is not accepted; give "
+                    << project::sizeNamesHelp() << ", 4096 at most" << Qt::endl;
         return kExitUsage;
     }
     QString bad;

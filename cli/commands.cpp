@@ -6,7 +6,7 @@ namespace vistarel::cli {
 
 std::span<const Command> commands()
 {
-    static const std::array<Command, 7> table = {{
+    static const std::array<Command, 10> table = {{
         {"info", "[--json] [--skip-missing] PROJECT.vrj", "print a project", runInfo},
         {"save-as", "[--skip-missing] IN.vrj OUT.vrj", "read a project and write it again",
          runSaveAs},
@@ -15,7 +15,16 @@ std::span<const Command> commands()
          "draw a subtitle onto a grey picture", runSubtitle},
         {"transitions", "--list | --sheet OUT.png [--size WxH] [--effects LIST]",
          "list the transition effects or draw them as a contact sheet", runTransitions},
-        {"render", "PROJECT.vrj [--output FILE] [--size WxH] [--keep-work] [--open]",
+        {"new", "OUT.vrj MEDIA... [--sort name|date|exif-date] [--recursive] [settings] [--render]",
+         "make a project from pictures, clips and folders (vistarel-cli new --help)", runNew,
+         newHelp},
+        {"set", "PROJECT.vrj [--slides RANGE] [settings]",
+         "change the settings of all or some slides, or of the project", runSet, setHelp},
+        {"list", "[--skip-missing] PROJECT.vrj", "print the slides with their settings as a table",
+         runList},
+        {"render",
+         "PROJECT.vrj [--output FILE] [--size SIZE] [--keep-work] [--open]\n"
+         "         [--progress plain|bar|json] [--quiet]",
          "render a project's video with its own output settings (Ctrl-C cancels)", runRender},
         {"demo", "[--output FILE] [--force]",
          "make a small show from generated media, save it beside FILE and render it", runDemo},

@@ -14,6 +14,7 @@ struct Command
     const char* usage;   // arguments, for the usage text
     const char* summary; // one line
     int (*run)(CliContext& context);
+    QString (*help)() = nullptr; // the longer text of "COMMAND --help", when there is one
 };
 
 // Every command of vistarel-cli, in the order the usage text lists them.
@@ -26,6 +27,11 @@ int runRtf(CliContext& context);
 int runSubtitle(CliContext& context);
 int runTransitions(CliContext& context);
 int runRender(CliContext& context);
+int runNew(CliContext& context);
+QString newHelp();
+int runSet(CliContext& context);
+QString setHelp();
+int runList(CliContext& context);
 int runDemo(CliContext& context);
 
 } // namespace vistarel::cli

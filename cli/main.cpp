@@ -17,7 +17,10 @@ void printUsage(QTextStream& stream)
     for (const cli::Command& command : cli::commands())
         stream << "  " << command.name << ' ' << command.usage << "\n      " << command.summary
                << '\n';
-    stream << "\n  --help     this text\n  --version  the program's version\n";
+    stream << "\n  --help     this text (COMMAND --help: the command's own)\n"
+              "  --version  the program's version\n"
+              "\nexit codes: 0 done, 1 failed, 2 usage error, 130 cancelled by Ctrl-C (SIGINT),\n"
+              "143 cancelled by SIGTERM\n";
 }
 
 } // namespace
@@ -49,6 +52,14 @@ int main(int argc, char* argv[])
     }
     for (const cli::Command& command : cli::commands()) {
         if (name == QLatin1String(command.name)) {
+            if (args == QStringList{QStringLiteral("--help")}) {
+                out << (command.help
+                            ? command.help()
+                            : QStringLiteral("usage: vistarel-cli %1 %2\n  %3\n")
+                                  .arg(QLatin1String(command.name), QLatin1String(command.usage),
+                                       QLatin1String(command.summary)));
+                return cli::kExitOk;
+            }
             cli::CliContext context{args, cli::loadUserMessages(), out, err};
             return command.run(context);
         }

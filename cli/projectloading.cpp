@@ -6,7 +6,8 @@
 namespace vistarel::cli {
 
 int loadProjectForCli(CliContext& context, const QString& path, bool skipMissing,
-                      project::SlideList& slides, project::OutputSettings& output)
+                      project::SlideList& slides, project::OutputSettings& output,
+                      const char* abortHint)
 {
     using project::LoadResult;
     project::LoadCallbacks callbacks;
@@ -26,8 +27,7 @@ int loadProjectForCli(CliContext& context, const QString& path, bool skipMissing
         context.err << "error: " << path << ": " << result.error << Qt::endl;
         return kExitFailure;
     case LoadResult::Status::Aborted:
-        context.err << "error: " << context.messages.str(23)
-                    << " (--skip-missing skips such slides)" << Qt::endl;
+        context.err << "error: " << context.messages.str(23) << abortHint << Qt::endl;
         return kExitFailure;
     }
     return kExitFailure;

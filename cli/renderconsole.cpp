@@ -1,27 +1,26 @@
 #include "cli/renderconsole.h"
 
+#include "cli/argscanner.h"
 #include "project/appdata.h"
 #include "project/slidelist.h"
+
+#include <QFileInfo>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 
-#include <unistd.h>
-
 namespace vistarel::cli {
 
 namespace {
 
-constexpr int kBarWidth = 30;
-
 // The job being cancelled by a signal; the handler only stores into lock-free atomics.
 std::atomic<render::Host*> g_cancelHost{nullptr};
-std::atomic<int> g_cancelSignal{0};
+std::atomic<int> g_signal{0};
 
 extern "C" void onCancelSignal(int signal)
 {
-    g_cancelSignal.store(signal);
+    g_signal.store(signal);
     if (render::Host* host = g_cancelHost.load())
         host->requestCancel();
 }
@@ -37,15 +36,37 @@ void installCancelHandler(bool install)
         ::sigaction(signal, &action, nullptr);
 }
 
+QString stageName(render::RenderStage stage)
+{
+    switch (stage) {
+    case render::RenderStage::Started:
+        return QStringLiteral("started");
+    case render::RenderStage::Exporting:
+        return QStringLiteral("exporting");
+    case render::RenderStage::Encoding:
+        return QStringLiteral("encoding");
+    case render::RenderStage::Succeeded:
+        return QStringLiteral("done");
+    case render::RenderStage::Failed:
+        return QStringLiteral("failed");
+    case render::RenderStage::Cancelled:
+        return QStringLiteral("cancelled");
+    }
+    return {};
+}
+
 } // namespace
 
-ConsoleRenderHost::ConsoleRenderHost(const QString& appDataDir, const lang::MessageList& messages)
+ConsoleRenderHost::ConsoleRenderHost(const QString& appDataDir, const lang::MessageList& messages,
+                                     ProgressReport& report)
     : ConsoleHost(appDataDir, messages)
-    , m_terminal(::isatty(STDERR_FILENO) == 1)
+    , m_report(report)
 {
     static_assert(std::atomic<bool>::is_always_lock_free);
+    static_assert(std::atomic<int>::is_always_lock_free);
     static_assert(std::atomic<render::Host*>::is_always_lock_free);
-    g_cancelSignal = 0;
+    m_clock.start();
+    g_signal = 0;
     g_cancelHost = this;
     installCancelHandler(true);
 }
@@ -54,79 +75,114 @@ ConsoleRenderHost::~ConsoleRenderHost()
 {
     installCancelHandler(false);
     g_cancelHost = nullptr;
-    endBar();
 }
 
-int ConsoleRenderHost::cancelSignal() const
+int ConsoleRenderHost::interruptSignal() const
 {
-    return g_cancelSignal.load();
+    return g_signal.load();
+}
+
+ProgressPoint ConsoleRenderHost::point() const
+{
+    ProgressPoint p;
+    p.stage = m_stage;
+    p.state = m_state;
+    p.percent = progress();
+    p.frame = frame();
+    p.frameTotal = frameTotal();
+    p.elapsedSeconds = double(m_clock.elapsed()) / 1000.0;
+    p.remainingSeconds = estimateRemainingSeconds(p.elapsedSeconds, p.percent);
+    return p;
 }
 
 void ConsoleRenderHost::showStage(render::RenderStage stage)
 {
     const int id = render::stageStateMessage(stage);
     m_state = id > 0 ? message(id) : QString();
-    if (m_terminal) {
-        drawBar();
-    } else if (!m_state.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(m_state));
-    }
+    m_stage = stageName(stage);
+    // The end is reported by finish(), with the video's size.
+    if (stage != render::RenderStage::Succeeded && stage != render::RenderStage::Failed &&
+        stage != render::RenderStage::Cancelled)
+        m_report.stageChanged(point());
 }
 
-void ConsoleRenderHost::progressChanged(int /*percent*/)
+void ConsoleRenderHost::progressChanged(int percent)
 {
-    if (m_terminal)
-        drawBar();
+    if (percent == m_lastPercent)
+        return;
+    m_lastPercent = percent;
+    m_report.progressed(point());
 }
 
-void ConsoleRenderHost::drawBar()
+void ConsoleRenderHost::finish(JobEnd end, const QString& output, qint64 bytes)
 {
-    const int filled = progress() * kBarWidth / 100;
-    const QString bar = QString(filled, u'#') + QString(kBarWidth - filled, u'-');
-    std::fprintf(stderr, "\r\033[K[%s] %3d%%  %s", qPrintable(bar), progress(),
-                 qPrintable(m_state));
-    std::fflush(stderr);
-    m_barShown = true;
-}
-
-void ConsoleRenderHost::endBar()
-{
-    if (m_barShown)
-        std::fputc('\n', stderr);
-    m_barShown = false;
+    ProgressPoint p = point();
+    if (end == JobEnd::Cancelled)
+        p.stage = QStringLiteral("cancelled");
+    m_report.finished(p, end, output, bytes);
 }
 
 render::DialogResult ConsoleRenderHost::taskDialog(const lang::TaskDialogText& text)
 {
-    endBar();
+    m_report.interrupt();
     return ConsoleHost::taskDialog(text);
 }
 
 void ConsoleRenderHost::messageBox(const QString& text)
 {
-    endBar();
+    m_report.interrupt();
     ConsoleHost::messageBox(text);
+}
+
+void takeProgressOptions(ArgScanner& args, ConsoleRenderOptions& options)
+{
+    options.progress = defaultProgressStyle();
+    if (const std::optional<QString> style = args.value(QStringLiteral("--progress"))) {
+        if (const auto known = progressStyleOf(*style))
+            options.progress = *known;
+        else
+            args.fail(choiceError(
+                QStringLiteral("--progress"), *style,
+                {QStringLiteral("plain"), QStringLiteral("bar"), QStringLiteral("json")}));
+    }
+    if (args.flag(QStringLiteral("--quiet")))
+        options.progress = ProgressStyle::Quiet;
 }
 
 int renderOnConsole(CliContext& context, const project::SlideList& slides,
                     const render::RenderJobSettings& settings, const ConsoleRenderOptions& options)
 {
-    ConsoleRenderHost host(project::AppDataDir(), context.messages);
+    const std::unique_ptr<ProgressReport> report =
+        makeProgressReport(options.progress, context.out);
+    ConsoleRenderHost host(project::AppDataDir(), context.messages, *report);
     render::RenderJobHooks hooks;
     hooks.openVideo = options.openVideo;
     hooks.keepWorkFiles = options.keepWork;
     hooks.stageChanged = [&host](render::RenderStage stage) { host.showStage(stage); };
     const render::RenderJobResult result = render::runRenderJob(host, slides, settings, hooks);
-    host.endBar();
 
-    if (options.keepWork && result.outcome != render::RenderOutcome::Refused)
-        context.out << "work files kept in: " << host.AppDataDir() << Qt::endl;
-    // The shell's convention for a program ended by a signal: 130, 143, 129.
-    if (host.cancelSignal() != 0 && result.outcome != render::RenderOutcome::Succeeded)
-        return 128 + host.cancelSignal();
-    if (result.outcome != render::RenderOutcome::Succeeded)
+    const bool succeeded = result.outcome == render::RenderOutcome::Succeeded;
+    const int signal = succeeded ? 0 : host.interruptSignal();
+    if (result.outcome != render::RenderOutcome::Refused) {
+        const JobEnd end = succeeded ? JobEnd::Done : signal ? JobEnd::Cancelled : JobEnd::Failed;
+        host.finish(end, succeeded ? result.outputFile : QString(),
+                    succeeded ? QFileInfo(result.outputFile).size() : 0);
+    }
+    const bool quiet = options.progress == ProgressStyle::Quiet;
+    // Standard output carries only the JSON lines when they are asked for.
+    const bool plainOut = !quiet && options.progress != ProgressStyle::Json;
+    if (options.keepWork && !quiet && result.outcome != render::RenderOutcome::Refused) {
+        if (plainOut)
+            context.out << "work files kept in: " << host.AppDataDir() << Qt::endl;
+        else
+            std::fprintf(stderr, "work files kept in: %s\n", qPrintable(host.AppDataDir()));
+    }
+    if (signal)
+        return 128 + signal; // the shell's code for a command ended by that signal
+    if (!succeeded)
         return kExitFailure;
-    context.out << result.outputFile << Qt::endl;
+    if (plainOut)
+        context.out << result.outputFile << Qt::endl;
     return kExitOk;
 }
 

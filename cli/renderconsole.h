@@ -1,9 +1,11 @@
 #pragma once
 
 #include "cli/clicontext.h"
+#include "cli/progressreport.h"
 #include "render/export/renderjob.h"
 #include "render/host.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 namespace vistarel::project {
@@ -12,21 +14,21 @@ class SlideList;
 
 namespace vistarel::cli {
 
-// The host of a render on the command line: a one-line progress bar with the state text
-// on standard error (plain state lines when that is not a terminal), dialogs printed
-// below it, and Ctrl-C (SIGINT), SIGTERM or SIGHUP cancelling the job.
+// The host of a render on the command line: progress goes to a ProgressReport, dialogs
+// are printed on standard error, and Ctrl-C (SIGINT), SIGTERM or SIGHUP cancels the job.
 class ConsoleRenderHost : public render::ConsoleHost
 {
 public:
-    ConsoleRenderHost(const QString& appDataDir, const lang::MessageList& messages);
+    ConsoleRenderHost(const QString& appDataDir, const lang::MessageList& messages,
+                      ProgressReport& report);
     ~ConsoleRenderHost() override;
 
-    // Shows the state line of a job stage.
+    // Reports the beginning of a job stage.
     void showStage(render::RenderStage stage);
-    // Ends the bar's line.
-    void endBar();
-    // The signal that cancelled the job; 0 when none arrived.
-    int cancelSignal() const;
+    // Reports the end of the job.
+    void finish(JobEnd end, const QString& output, qint64 bytes);
+    // The signal that cancelled the job, or 0.
+    int interruptSignal() const;
 
     render::DialogResult taskDialog(const lang::TaskDialogText& text) override;
     void messageBox(const QString& text) override;
@@ -35,11 +37,13 @@ protected:
     void progressChanged(int percent) override;
 
 private:
-    void drawBar();
+    ProgressPoint point() const;
 
-    bool m_terminal;
-    bool m_barShown = false;
+    ProgressReport& m_report;
+    QElapsedTimer m_clock;
+    QString m_stage;
     QString m_state;
+    int m_lastPercent = -1;
 };
 
 // Options of a headless render.
@@ -47,6 +51,7 @@ struct ConsoleRenderOptions
 {
     bool keepWork = false;
     bool openVideo = false;
+    ProgressStyle progress = ProgressStyle::Plain;
 };
 
 // Runs the render job for the slides with the settings, on a ConsoleRenderHost over the
@@ -55,5 +60,8 @@ struct ConsoleRenderOptions
 // 129 SIGHUP), 1 otherwise.
 int renderOnConsole(CliContext& context, const project::SlideList& slides,
                     const render::RenderJobSettings& settings, const ConsoleRenderOptions& options);
+
+// Takes --progress plain|bar|json and --quiet out of the arguments into options.
+void takeProgressOptions(class ArgScanner& args, ConsoleRenderOptions& options);
 
 } // namespace vistarel::cli

@@ -57,6 +57,12 @@ bool Host::saveLog(const QString& path) const
     return SaveListUtf8(m_memoLog, path);
 }
 
+void Host::setFrameProgress(std::int64_t frame, std::int64_t frameTotal)
+{
+    m_frame = frame;
+    m_frameTotal = frameTotal;
+}
+
 void Host::setProgress(int percent)
 {
     if (percent == m_progress)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cstdint>
 
 namespace vistarel::render {
 
@@ -59,6 +60,11 @@ public:
     // ---- progress ring (CircularProgressProgress), 0..100 ----
     int progress() const { return m_progress; }
     void setProgress(int percent);
+    // The frames behind the progress of the running stage (the export's frames done, the
+    // encoder's frame); set just before setProgress. 0 of 0 until a stage reports.
+    void setFrameProgress(std::int64_t frame, std::int64_t frameTotal);
+    std::int64_t frame() const { return m_frame; }
+    std::int64_t frameTotal() const { return m_frameTotal; }
 
     // ---- keeping the window alive ----
     // Lets the window process pending events (the GUI) or does nothing (the console).
@@ -84,6 +90,8 @@ private:
     const lang::MessageList& m_messages;
     QStringList m_memoLog;
     int m_progress = 0;
+    std::int64_t m_frame = 0;
+    std::int64_t m_frameTotal = 0;
     QElapsedTimer m_lastTick;
 };
 

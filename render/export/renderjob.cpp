@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <sys/stat.h>
@@ -263,23 +262,6 @@ std::optional<MessageTriple> checkRenderSettings(const RenderJobSettings& settin
     return std::nullopt;
 }
 
-std::optional<QSize> parseFrameSize(const QString& widthText, const QString& heightText)
-{
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,5}$"));
-    const auto side = [](const QString& text) -> int {
-        const QString trimmed = text.trimmed();
-        if (!digits.match(trimmed).hasMatch())
-            return 0;
-        const int value = trimmed.toInt();
-        return value > 0 && value % 2 == 0 && value <= kMaxFrameSide ? value : 0;
-    };
-    const int width = side(widthText);
-    const int height = side(heightText);
-    if (width == 0 || height == 0)
-        return std::nullopt;
-    return QSize(width, height);
-}
-
 namespace {
 
 // The same file: the same absolute path, or the same device and inode (links).
@@ -289,12 +271,8 @@ bool sameFile(const QString& a, const QString& b)
     const QFileInfo second(b);
     if (QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath()))
         return true;
-    struct stat firstStat
-    {
-    };
-    struct stat secondStat
-    {
-    };
+    struct stat firstStat = {};
+    struct stat secondStat = {};
     return ::stat(QFile::encodeName(a).constData(), &firstStat) == 0 &&
            ::stat(QFile::encodeName(b).constData(), &secondStat) == 0 &&
            firstStat.st_dev == secondStat.st_dev && firstStat.st_ino == secondStat.st_ino;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/framesize.h"
 #include "render/host.h"
 
 #include <QSize>
@@ -97,10 +98,10 @@ using MessageTriple = std::array<int, 3>;
 std::optional<MessageTriple> checkRenderSettings(const RenderJobSettings& settings,
                                                  const std::function<bool(const QString&)>& exists);
 
-// The frame size of the resolution texts: whole positive even numbers up to
-// kMaxFrameSide (the H.264 picture needs even sides); nullopt otherwise.
-std::optional<QSize> parseFrameSize(const QString& widthText, const QString& heightText);
-inline constexpr int kMaxFrameSide = 8192;
+// The frame size of the resolution texts (whole positive even numbers up to
+// kMaxFrameSide), shared with every other reader of sizes.
+using project::kMaxFrameSide;
+using project::parseFrameSize;
 
 // The file among `inputs` that `output` would overwrite: the same path, or the same file
 // reached another way (a link); nullopt when there is none. Empty entries are skipped.

@@ -67,8 +67,10 @@ bool SlideshowExporter::ProcessClip(int index, const project::TMyImageInfo* reco
     const int baseFrames = m_framesDone;
     const int baseTotal = m_frameTotal;
     const TFrameProgress onFrame = [host, baseFrames, baseTotal](std::int32_t frame) {
-        if (baseTotal > 0)
+        if (baseTotal > 0) {
+            host->setFrameProgress(std::int64_t(frame) + baseFrames, baseTotal);
             host->setProgress(exportPercent(double(frame) + baseFrames, baseTotal));
+        }
     };
     if (!EncodeClipSegment(m_host, request, onFrame)) {
         if (!m_host.ActionCanceled) {

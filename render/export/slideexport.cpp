@@ -324,8 +324,10 @@ int SlideshowExporter::finishFrames()
 
 void SlideshowExporter::ReportFrameProgress()
 {
-    if (m_frameTotal > 0 && m_framesDone % 5 == 0)
+    if (m_frameTotal > 0 && m_framesDone % 5 == 0) {
+        m_host.setFrameProgress(m_framesDone, m_frameTotal);
         m_host.setProgress(exportPercent(m_framesDone, m_frameTotal));
+    }
     m_host.pumpIfDue();
 }
 

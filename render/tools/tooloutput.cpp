@@ -69,11 +69,15 @@ void FinalEncodeReader::operator()(const QString& chunk) const
 {
     QString trimmed = chunk.trimmed();
     m_host->appendLog(trimmed);
-    trimmed.remove(u'\r');
+    // Each -stats update ends in a carriage return: every one counts, so that the newest
+    // frame number of a chunk is the one that stays.
+    trimmed.replace(u'\r', u'\n');
     for (const QString& line : trimmed.split(u'\n')) {
-        const int percent = finalEncodePercent(ParseFrameNumber(line.trimmed()), m_totalFrameCount);
+        const int frame = ParseFrameNumber(line.trimmed());
+        const int percent = finalEncodePercent(frame, m_totalFrameCount);
         if (percent < 0)
             continue;
+        m_host->setFrameProgress(frame, std::int64_t(m_totalFrameCount));
         m_host->setProgress(percent);
         if (percent % 5 == 0)
             m_host->pumpMessages();

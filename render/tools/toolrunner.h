@@ -64,7 +64,7 @@ int finalEncodePercent(int frame, double totalFrameCount);
 
 // The output consumer of the final encode: adds each chunk, trimmed, to the log, and
 // moves the progress ring from 50 to 100 by the frame numbers of the chunk's lines
-// (carriage returns removed, split at line feeds), pumping messages whenever the value
+// (split at carriage returns and line feeds), pumping messages whenever the value
 // is a multiple of 5. Holds a reference to the host; use it within the run.
 class FinalEncodeReader
 {

@@ -16,15 +16,6 @@ namespace vistarel::app::test {
 
 namespace {
 
-template <typename T>
-T* control(QWidget* window, const char* name)
-{
-    auto* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
 struct Step3Controls
 {
     explicit Step3Controls(QWidget* w)

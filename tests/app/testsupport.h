@@ -27,6 +27,15 @@ bool registerTest(const char* name)
     return true;
 }
 
+// The window's control of that object name; the test stops when there is none.
+template <typename T> T* control(QWidget* window, const char* name)
+{
+    auto* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
 // A desktop that answers from scripts and records what was asked.
 class ScriptedDesktop : public Desktop
 {

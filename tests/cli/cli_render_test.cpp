@@ -83,15 +83,28 @@ struct RenderSetup : ::testing::Test
 
     void start(QProcess& process, const QStringList& args)
     {
+        launch(process, QStringList{u"render"_qs} + args);
+    }
+
+    // Starts vistarel-cli with its settings and work folder in the test's folder.
+    void launch(QProcess& process, const QStringList& args)
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"VISTAREL_APPDATA"_qs, appData);
         environment.insert(u"XDG_CONFIG_HOME"_qs, dir.filePath(u"config"_qs));
+        // Qt warns on standard error without one; --quiet is checked for silence.
+        environment.insert(u"XDG_RUNTIME_DIR"_qs, dir.path());
         environment.insert(u"LANG"_qs, u"C.UTF-8"_qs);
         environment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
         process.setProcessEnvironment(environment);
-        process.start(binPath(u"vistarel-cli"_qs), QStringList{u"render"_qs} + args);
+        process.start(binPath(u"vistarel-cli"_qs), args);
         ASSERT_TRUE(process.waitForStarted());
     }
+
+    // Starts a render of show, sends the signal once the state line of stateMessage is
+    // shown, and checks the exit code and that no video or work file is left.
+    void expectCancelledBySignal(const QString& show, const QString& video, int stateMessage,
+                                 int signal, int exitCode);
 
     QStringList workFiles() const
     {
@@ -169,6 +182,25 @@ bool allEnded(const QList<pid_t>& pids, int timeoutMs)
 
 } // namespace
 
+void RenderSetup::expectCancelledBySignal(const QString& show, const QString& video,
+                                          int stateMessage, int signal, int exitCode)
+{
+    QProcess cli;
+    start(cli, {show});
+    QByteArray err;
+    ASSERT_TRUE(waitForError(cli, err, englishMessage(stateMessage), 120000)) << err.constData();
+    ::kill(pid_t(cli.processId()), signal);
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    err += cli.readAllStandardError();
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), exitCode);
+    // A cancel is no failure: its own state line, no render-error dialog.
+    EXPECT_TRUE(err.contains(englishMessage(110).toUtf8())) << err.constData();
+    EXPECT_FALSE(err.contains(englishMessage(37).toUtf8())) << err.constData();
+    EXPECT_FALSE(QFile::exists(video));
+    EXPECT_EQ(workFiles(), QStringList());
+}
+
 TEST_F(RenderSetup, RendersWithTheProjectsOwnSettings)
 {
     project::OutputSettings output;
@@ -216,12 +248,20 @@ TEST_F(RenderSetup, OptionsOverrideTheProject)
     EXPECT_EQ(probe(other)[u"streams"_qs][0][u"height"_qs].toInt(), 54);
     EXPECT_FALSE(workFiles().isEmpty());
 
-    // An odd size is refused before anything starts.
+    // An odd size is refused before anything starts: as a usage error when given on the
+    // command line, by the job when the project holds it.
     QProcess odd;
     start(odd, {show, u"--output"_qs, dir.filePath(u"odd.mp4"_qs), u"--size"_qs, u"95x54"_qs});
     ASSERT_TRUE(odd.waitForFinished(60000));
-    EXPECT_EQ(odd.exitCode(), 1);
-    EXPECT_TRUE(odd.readAllStandardError().contains(englishMessage(100).toUtf8()));
+    EXPECT_EQ(odd.exitCode(), 2);
+    EXPECT_TRUE(odd.readAllStandardError().contains("--size: '95x54'"));
+    output.ResolutionX = u"95"_qs;
+    const QString oddShow = project({picture(u"a.jpg"_qs, Qt::red)}, output);
+    QProcess oddProject;
+    start(oddProject, {oddShow, u"--output"_qs, dir.filePath(u"odd.mp4"_qs)});
+    ASSERT_TRUE(oddProject.waitForFinished(60000));
+    EXPECT_EQ(oddProject.exitCode(), 1);
+    EXPECT_TRUE(oddProject.readAllStandardError().contains(englishMessage(100).toUtf8()));
     EXPECT_FALSE(QFile::exists(dir.filePath(u"odd.mp4"_qs)));
 }
 
@@ -237,29 +277,21 @@ TEST_F(RenderSetup, SignalsCancelDuringExportAndEncode)
     // Sixty seconds per picture and the longest dissolves: time to interrupt either stage.
     const QString show = project(pictures, output, 16, 9);
 
-    struct Case
+    // Ctrl-C in either stage, SIGTERM and SIGHUP with the shell's codes for them.
+    const struct
     {
+        int stateMessage;
         int signal;
-        int stateMessage; // the stage to interrupt
         int exitCode;
-    };
-    for (const Case c : {Case{SIGINT, 57, 130}, Case{SIGTERM, 58, 143}, Case{SIGHUP, 58, 129}}) {
+    } cases[] = {{57, SIGINT, 130},
+                 {58, SIGINT, 130},
+                 {57, SIGTERM, 143},
+                 {58, SIGTERM, 143},
+                 {58, SIGHUP, 129}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stateMessage);
         SCOPED_TRACE(c.signal);
-        QProcess cli;
-        start(cli, {show});
-        QByteArray err;
-        ASSERT_TRUE(waitForError(cli, err, englishMessage(c.stateMessage), 120000))
-            << err.constData();
-        ::kill(pid_t(cli.processId()), c.signal);
-        ASSERT_TRUE(cli.waitForFinished(60000));
-        err += cli.readAllStandardError();
-        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(cli.exitCode(), c.exitCode);
-        // A cancel is no failure: its own state line, no render-error dialog.
-        EXPECT_TRUE(err.contains(englishMessage(110).toUtf8())) << err.constData();
-        EXPECT_FALSE(err.contains(englishMessage(37).toUtf8())) << err.constData();
-        EXPECT_FALSE(QFile::exists(output.OutputFile));
-        EXPECT_EQ(workFiles(), QStringList());
+        expectCancelledBySignal(show, output.OutputFile, c.stateMessage, c.signal, c.exitCode);
     }
 }
 
@@ -287,4 +319,75 @@ TEST_F(RenderSetup, NoToolOutlivesAKilledProgram)
     ::kill(pid, SIGKILL);
     ASSERT_TRUE(cli.waitForFinished(10000));
     EXPECT_TRUE(allEnded(tools, 5000));
+}
+
+TEST_F(RenderSetup, JsonProgressParsesLineByLineAndEndsDone)
+{
+    project::OutputSettings output;
+    output.ResolutionX = u"160"_qs;
+    output.ResolutionY = u"90"_qs;
+    output.OutputFile = dir.filePath(u"json.mp4"_qs);
+    const QString show =
+        project({picture(u"a.jpg"_qs, Qt::red), picture(u"b.png"_qs, Qt::blue)}, output);
+    QProcess cli;
+    start(cli, {show, u"--progress"_qs, u"json"_qs});
+    ASSERT_TRUE(cli.waitForFinished(120000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().constData();
+
+    QStringList stages;
+    int percent = 0;
+    QJsonObject last;
+    for (const QByteArray& line : cli.readAllStandardOutput().trimmed().split('\n')) {
+        QJsonParseError error;
+        last = QJsonDocument::fromJson(line, &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << line.constData();
+        EXPECT_GE(last[u"percent"_qs].toInt(), percent) << line.constData();
+        percent = last[u"percent"_qs].toInt();
+        EXPECT_GE(last[u"elapsedSeconds"_qs].toDouble(-1), 0.0);
+        EXPECT_TRUE(last.contains(u"frame"_qs) && last.contains(u"remainingSeconds"_qs));
+        if (!stages.contains(last[u"stage"_qs].toString()))
+            stages << last[u"stage"_qs].toString();
+    }
+    EXPECT_EQ(stages, (QStringList{u"started"_qs, u"exporting"_qs, u"encoding"_qs, u"done"_qs}));
+    EXPECT_EQ(last[u"percent"_qs].toInt(), 100);
+    EXPECT_EQ(last[u"remainingSeconds"_qs].toDouble(-1), 0.0);
+    EXPECT_GT(last[u"frame"_qs].toInt(), 0);
+    EXPECT_EQ(last[u"frame"_qs].toInt(), last[u"frameTotal"_qs].toInt());
+    EXPECT_EQ(last[u"output"_qs].toString(), output.OutputFile);
+    EXPECT_EQ(qint64(last[u"bytes"_qs].toDouble()), QFileInfo(output.OutputFile).size());
+
+    // --quiet: nothing but errors.
+    QProcess quiet;
+    start(quiet, {show, u"--quiet"_qs});
+    ASSERT_TRUE(quiet.waitForFinished(120000));
+    EXPECT_EQ(quiet.exitCode(), 0);
+    EXPECT_EQ(quiet.readAllStandardOutput(), QByteArray());
+    EXPECT_EQ(quiet.readAllStandardError(), QByteArray());
+}
+
+TEST_F(RenderSetup, NewMakesAndRendersAShowFromAFolder)
+{
+    QDir().mkpath(dir.filePath(u"holiday"_qs));
+    picture(u"holiday/1.jpg"_qs, Qt::red);
+    picture(u"holiday/2.jpg"_qs, Qt::green);
+    const QString show = dir.filePath(u"show.vrj"_qs);
+    QProcess cli;
+    launch(cli, {u"new"_qs, show, dir.filePath(u"holiday"_qs), u"--duration"_qs, u"4"_qs,
+                 u"--transition"_qs, u"random"_qs, u"--fit"_qs, u"blur"_qs, u"--music"_qs, music(),
+                 u"--size"_qs, u"1080p"_qs, u"--render"_qs});
+    ASSERT_TRUE(cli.waitForFinished(300000));
+    const QByteArray err = cli.readAllStandardError();
+    ASSERT_EQ(cli.exitCode(), 0) << err.constData();
+    const QString video = dir.filePath(u"show.mp4"_qs);
+    EXPECT_EQ(cli.readAllStandardOutput().trimmed(), video.toUtf8());
+    EXPECT_TRUE(err.contains("done in "));
+
+    const QJsonObject probed = probe(video);
+    const QJsonArray streams = probed[u"streams"_qs].toArray();
+    ASSERT_EQ(streams.size(), 2);
+    EXPECT_EQ(streams[0][u"width"_qs].toInt(), 1920);
+    EXPECT_EQ(streams[0][u"height"_qs].toInt(), 1080);
+    EXPECT_EQ(streams[1][u"codec_type"_qs].toString(), u"audio"_qs);
+    // Two pictures of 4 s, each after a 1 s effect.
+    EXPECT_NEAR(probed[u"format"_qs][u"duration"_qs].toString().toDouble(), 10.0, 0.1);
 }

@@ -74,13 +74,15 @@ TEST(ToolOutput, FinalEncodeReaderLogsAndMovesTheRing)
     EXPECT_EQ(host.progress(), 75);
     EXPECT_EQ(host.pumps, 1);
 
-    // Carriage returns are dropped before the split, so two -stats lines joined by one
-    // count as one line (its first frame number); lines split at line feeds count apart.
-    reader(u"frame= 520 q=1\rframe= 540 q=1\n frame=  600 q=1 \n"_qs);
+    // -stats updates end in carriage returns: each counts, the newest stays.
+    reader(u"frame= 520 q=1\rframe= 540 q=1\r"_qs);
+    EXPECT_EQ(host.frame(), 540);
+    reader(u" frame=  600 q=1 \n"_qs);
+    EXPECT_EQ(host.frame(), 600);
     EXPECT_EQ(host.progress(), 80);
-    EXPECT_EQ(host.pumps, 2); // 76 pumps nothing, 80 does
+    EXPECT_EQ(host.pumps, 2); // 76 and 77 pump nothing, 80 does
     EXPECT_EQ(host.MemoLog().mid(1),
-              (QStringList{u"frame= 520 q=1"_qs, u"frame= 540 q=1"_qs, u" frame=  600 q=1"_qs}));
+              (QStringList{u"frame= 520 q=1"_qs, u"frame= 540 q=1"_qs, u"frame=  600 q=1"_qs}));
 
     reader(u"frame= 5000"_qs);
     EXPECT_EQ(host.progress(), 100);
