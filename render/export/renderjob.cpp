@@ -159,6 +159,7 @@ RenderJobResult RenderJob::run()
     if (!m_hooks.keepWorkFiles)
         CleanupWorkFolder(m_host.AppDataDir());
     m_segments.clear();
+    lock.release();
 
     const bool ok = encoded == EncodeResult::Succeeded && !m_host.ActionCanceled;
     if (ok) {

@@ -39,4 +39,10 @@ bool RenderLock::isHeld() const
     return m_lock->isLocked();
 }
 
+void RenderLock::release()
+{
+    if (m_lock->isLocked())
+        m_lock->unlock();
+}
+
 } // namespace vistarel::render

@@ -28,6 +28,8 @@ public:
     // True when this object now holds the lock; false when another job holds it.
     bool acquire();
     bool isHeld() const;
+    // Gives the lock up (and removes its file) before the object goes.
+    void release();
 
 private:
     std::unique_ptr<QLockFile> m_lock;

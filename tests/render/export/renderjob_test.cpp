@@ -291,8 +291,10 @@ TEST(RenderJob, AnEncodeFailureIsShownOnceTheWorkFilesAreGone)
     QStringList leftAtTheDialog;
     f.host->onDialog = [&] {
         leftAtTheDialog = exportFiles(f.work);
-        if (QFile::exists(output))
-            leftAtTheDialog << output;
+        for (const QString& file : {output, f.workFile(u"render.lock"_qs)}) {
+            if (QFile::exists(file))
+                leftAtTheDialog << file;
+        }
     };
     JobProbe probe;
     EXPECT_EQ(runRenderJob(*f.host, f.slides, settingsFor(output), probe.hooks()).outcome,
