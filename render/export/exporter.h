@@ -8,6 +8,7 @@
 #include "render/export/timeline.h"
 #include "render/host.h"
 #include "render/picture/resample.h"
+#include "render/tools/toolrunner.h"
 
 #include <QFuture>
 #include <QImage>
@@ -36,6 +37,8 @@ public:
                       const QString& folder, int W, int H);
 
     int run();
+    // Where the final assembly takes the progress ring over.
+    int finalStartPercent() const { return m_plan.finalStartPercent(); }
 
 private:
     // slideexport.cpp
@@ -53,6 +56,8 @@ private:
     int finishSegments();
     int finishFrames();
     void ReportFrameProgress();
+    // Moves the ring by the frame numbers an encoder reports for the work that starts now.
+    TFrameProgress encoderProgress();
     // Whether every frame so far and the list just written (`listWritten`) reached the disk;
     // otherwise says once that the work folder is full or not writable, and cancels.
     bool workFilesWritten(bool listWritten = true);
@@ -82,6 +87,8 @@ private:
     int m_frameNumber = 0;
     int m_framesDone = 0;
     int m_frameTotal = 0;
+    ProgressPlan m_plan;
+    double m_workDone = 0; // frames encoded so far, by the plan's count
     QStringList m_run;
     QStringList m_errors;
     bool m_workFolderReported = false;

@@ -52,14 +52,14 @@ QString finalCommand(Host& host, const TSlideSegments& segments, const QString& 
     MusicGraph music = buildMusicGraph(entries, canLoop ? loops : 1, timing);
     if (!segments.empty())
         music.graph = withDucking(music.graph, segments);
-    return commandWithMusic(listFile, music, timing, output);
+    return commandWithMusic(listFile, !segments.empty(), music, timing, output);
 }
 
 } // namespace
 
 EncodeResult runFinalEncode(Host& host, const TSlideSegments& segments, const QString& outputFolder,
                             const QString& outputName, double TotalFrameCount,
-                            const QStringList& musicFiles, bool repeat)
+                            const QStringList& musicFiles, bool repeat, int startPercent)
 {
     const QString ffmpeg = GetFFmpegPath();
     const QString listFile = host.AppDataDir() + (segments.empty() ? QStringLiteral("frames.txt")
@@ -67,7 +67,7 @@ EncodeResult runFinalEncode(Host& host, const TSlideSegments& segments, const QS
     if (!QFileInfo::exists(ffmpeg))
         return EncodeResult::ToolMissing;
     const FinalTiming timing = finalTiming(TotalFrameCount);
-    host.setProgress(50);
+    host.setProgress(startPercent);
     host.pumpMessages();
     if (segments.empty())
         host.clearLog();
@@ -81,7 +81,8 @@ EncodeResult runFinalEncode(Host& host, const TSlideSegments& segments, const QS
         finalCommand(host, segments, listFile, timing, musicFiles, repeat, output);
     host.appendLog(QStringLiteral("Params : ") + command);
 
-    const int exitCode = RunProcess(host, ffmpeg, command, FinalEncodeReader(host, TotalFrameCount));
+    const int exitCode =
+        RunProcess(host, ffmpeg, command, FinalEncodeReader(host, TotalFrameCount, startPercent));
     if (exitCode != 0) {
         const bool cancelled = exitCode == kRunCancelled;
         if (cancelled)

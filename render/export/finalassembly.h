@@ -30,9 +30,10 @@ enum class EncodeResult {
 // The final encode as RunFFmpeg runs it, without its dialogs: the render job removes the
 // partial output and the work files first, then says what went wrong
 // (showFinalEncodeFailure). On the host's thread.
+// The ring goes from startPercent (where the export left it) to 100.
 EncodeResult runFinalEncode(Host& host, const TSlideSegments& segments, const QString& outputFolder,
                             const QString& outputName, double TotalFrameCount,
-                            const QStringList& musicFiles, bool repeat);
+                            const QStringList& musicFiles, bool repeat, int startPercent = 50);
 
 // The dialog of a final encode that did not succeed: the message box of a missing ffmpeg,
 // the render-error dialog of a failure, nothing for a cancel.

@@ -12,6 +12,9 @@ namespace {
 constexpr double kFadeSeconds = 3;
 constexpr double kRampSeconds = 0.6;
 constexpr int kMaxLoops = 50;
+// The segments already hold the final video (encoded once, as this encode would): they are
+// joined as they are, and only the sound is encoded.
+const QString kCopiedVideo = QStringLiteral("-c:v copy");
 
 QString twoDecimals(double value)
 {
@@ -148,19 +151,24 @@ QString withDucking(const QString& musicGraph, const TSlideSegments& segments)
 QString commandWithoutMusic(const QString& listFile, bool hasSegments, const FinalTiming& timing,
                             const QString& output)
 {
-    const QString audio = hasSegments ? QStringLiteral("-c:a aac -b:a 192k ")
-                                      : QStringLiteral("-t ") + timing.L2 + u' ';
+    if (hasSegments)
+        return QStringLiteral("-y -f concat -safe 0 -i ") + quotedArgument(listFile) + u' ' +
+               kCopiedVideo + QStringLiteral(" -c:a aac -b:a 192k -loglevel error -stats ") +
+               quotedArgument(output);
     return QStringLiteral("-y -f concat -safe 0 -i ") + quotedArgument(listFile) +
-           QStringLiteral(" -pix_fmt yuv420p -vf ") + quotedArgument(QStringLiteral("fps=25")) + u' ' +
-           audio + QStringLiteral("-loglevel error -stats ") + quotedArgument(output);
+           QStringLiteral(" -pix_fmt yuv420p -vf ") + quotedArgument(QStringLiteral("fps=25")) +
+           u' ' + QStringLiteral("-t ") + timing.L2 + u' ' +
+           QStringLiteral("-loglevel error -stats ") + quotedArgument(output);
 }
 
-QString commandWithMusic(const QString& listFile, const MusicGraph& music,
+QString commandWithMusic(const QString& listFile, bool hasSegments, const MusicGraph& music,
                          const FinalTiming& timing, const QString& output)
 {
-    return QStringLiteral("-y -f concat -safe 0 -i ") + quotedArgument(listFile) + u' ' + music.inputs +
-           u' ' + QStringLiteral("-c:v libx264 -pix_fmt yuv420p -vf ") +
-           quotedArgument(QStringLiteral("fps=25")) + u' ' + QStringLiteral("-filter_complex ") +
+    const QString video = hasSegments ? kCopiedVideo + u' '
+                                      : QStringLiteral("-c:v libx264 -pix_fmt yuv420p -vf ") +
+                                            quotedArgument(QStringLiteral("fps=25")) + u' ';
+    return QStringLiteral("-y -f concat -safe 0 -i ") + quotedArgument(listFile) + u' ' +
+           music.inputs + u' ' + video + QStringLiteral("-filter_complex ") +
            quotedArgument(music.graph) + u' ' + QStringLiteral("-map 0:v:0 -map [aout] ") +
            QStringLiteral("-c:a aac -b:a 192k ") + QStringLiteral("-t ") + timing.L2 + u' ' +
            QStringLiteral("-loglevel error -stats ") + quotedArgument(output);

@@ -52,12 +52,13 @@ MusicGraph buildMusicGraph(const QStringList& entries, int loops, const FinalTim
 // own sound (input 0) into [aout].
 QString withDucking(const QString& musicGraph, const TSlideSegments& segments);
 
-// The encode of the list file without music: the segments' sound, or no sound (and the
-// video length) for a list of pictures.
+// The final command without music. Segments: their video joined by stream copy, their sound
+// encoded. A list of pictures: encoded at 25 fps, without sound, for the video's length.
 QString commandWithoutMusic(const QString& listFile, bool hasSegments, const FinalTiming& timing,
                             const QString& output);
-// The encode of the list file with the music graph.
-QString commandWithMusic(const QString& listFile, const MusicGraph& music,
+// The final command with the music graph: the segments' video copied, or the pictures
+// encoded, with the graph's sound, for the video's length.
+QString commandWithMusic(const QString& listFile, bool hasSegments, const MusicGraph& music,
                          const FinalTiming& timing, const QString& output);
 
 } // namespace vistarel::render

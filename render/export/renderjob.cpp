@@ -82,6 +82,7 @@ private:
     TSlideSegments m_segments;
     FileStamp m_outputBeforeEncode;
     bool m_encoderRan = false;
+    int m_finalStartPercent = 50;
 };
 
 // The checks, the lock and the output folder; true when the job may start.
@@ -150,7 +151,7 @@ RenderJobResult RenderJob::run()
     stage(RenderStage::Started);
     stage(RenderStage::Exporting);
     m_result.frames = ExportSlideshowToFrames(m_host, m_slides, m_segments, m_host.AppDataDir(),
-                                              size.width(), size.height());
+                                              size.width(), size.height(), &m_finalStartPercent);
     std::optional<EncodeResult> encoded; // none: the export ended the job
     if (!m_host.ActionCanceled) {
         stage(RenderStage::Encoding);
@@ -197,7 +198,7 @@ EncodeResult RenderJob::encode(int frames)
     m_encoderRan = true;
     const EncodeResult result =
         runFinalEncode(m_host, m_segments, output.absolutePath(), output.fileName(), frames, music,
-                       m_settings.repeatMusic);
+                       m_settings.repeatMusic, m_finalStartPercent);
     if (result != EncodeResult::Succeeded || QFile::exists(output.absoluteFilePath()))
         return result;
     m_host.appendLog(QStringLiteral("The encoder ended without writing ") +

@@ -1,18 +1,34 @@
 #include "render/export/segmentcommands.h"
 
+#include "render/export/timeline.h"
 #include "render/tools/argsplit.h"
 #include "render/tools/fitfilter.h"
 
+#include <algorithm>
+
 namespace vistarel::render {
+
+namespace {
+
+// The video of a segment is the final video: the final assembly joins the segments by
+// stream copy, so they are encoded as its own encode would encode them (x264's defaults).
+const QString kFinalVideoCodec = QStringLiteral("-c:v libx264 -pix_fmt yuv420p");
+
+} // namespace
 
 QString imageRunArguments(const QString& runList, double seconds, const QString& segment)
 {
     return QStringLiteral("-y -f concat -safe 0 -i ") + quotedArgument(runList) +
            QStringLiteral(" -f lavfi -i anullsrc=r=48000:cl=stereo -map 0:v -map 1:a"
-                          " -vf \"fps=25,format=yuv420p\" -c:v libx264 -preset veryfast"
-                          " -crf 17 -c:a pcm_s16le -t ") +
-           QString::number(seconds, 'f', 5) + QStringLiteral(" -loglevel error ") +
+                          " -vf \"fps=25,format=yuv420p\" ") +
+           kFinalVideoCodec + QStringLiteral(" -c:a pcm_s16le -t ") +
+           QString::number(seconds, 'f', 5) + QStringLiteral(" -loglevel error -stats ") +
            quotedArgument(segment);
+}
+
+double clipSegmentSeconds(double clipSeconds)
+{
+    return std::max(1, framesOfSeconds(clipSeconds)) * kFrameSeconds;
 }
 
 QString clipSegmentArguments(const ClipSegmentSpec& spec)
@@ -24,9 +40,11 @@ QString clipSegmentArguments(const ClipSegmentSpec& spec)
     if (!spec.keepSound)
         arguments += QStringLiteral("-f lavfi -i anullsrc=r=48000:cl=stereo ");
 
+    // The last picture stands until the end, should the picture end before the sound: the
+    // segment's picture and sound are exactly as long as each other.
     QString video = QStringLiteral("[0:v]") +
                     BuildFitFilter(spec.width, spec.height, spec.stretch, spec.blur) +
-                    QStringLiteral(",fps=25,format=yuv420p");
+                    QStringLiteral(",tpad=stop=-1:stop_mode=clone,fps=25,format=yuv420p");
     video += withOverlay
                  ? QStringLiteral("[bg];[bg][1:v]overlay=0:0:format=auto,format=yuv420p[v]")
                  : QStringLiteral("[v]");
@@ -39,9 +57,8 @@ QString clipSegmentArguments(const ClipSegmentSpec& spec)
 
     arguments += QStringLiteral("-filter_complex \"") + video + u';' + sound +
                  QStringLiteral("\" -map \"[v]\" -map \"[a]\" -t ") +
-                 QString::number(spec.seconds, 'f', 3) +
-                 QStringLiteral(" -c:v libx264 -preset veryfast -crf 17 -c:a pcm_s16le"
-                                " -loglevel error -stats ") +
+                 QString::number(clipSegmentSeconds(spec.seconds), 'f', 3) + u' ' +
+                 kFinalVideoCodec + QStringLiteral(" -c:a pcm_s16le -loglevel error -stats ") +
                  quotedArgument(spec.segment);
     return arguments;
 }

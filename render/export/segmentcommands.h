@@ -6,8 +6,12 @@
 namespace vistarel::render {
 
 // Encodes the concat list `runList` (pictures with durations) into `segment`: 25 fps
-// H.264 with a silent 48 kHz stereo PCM track, `seconds` long.
+// H.264 as the final video has it, with a silent 48 kHz stereo PCM track, `seconds` long.
 QString imageRunArguments(const QString& runList, double seconds, const QString& segment);
+
+// The length of a clip's segment: the clip's length as whole 25 fps frames (at least one),
+// so that the segment's picture and sound end together and the joined video has no gap.
+double clipSegmentSeconds(double clipSeconds);
 
 // How a clip is made into a segment.
 struct ClipSegmentSpec
@@ -24,7 +28,8 @@ struct ClipSegmentSpec
 };
 
 // Encodes a clip fitted into the frame (see BuildFitFilter), with its subtitle overlay
-// and its own sound padded with silence, or silence, for exactly its length.
+// and its own sound padded with silence, or silence, for exactly clipSegmentSeconds; the
+// picture is H.264 as the final video has it.
 QString clipSegmentArguments(const ClipSegmentSpec& spec);
 
 } // namespace vistarel::render

@@ -26,10 +26,12 @@ bool SlideshowExporter::FlushImageRun()
     const QString segment = SegmentFileName(m_folder, segmentNumber());
     if (!workFilesWritten(SaveListUtf8(closedRunList(m_run), runFile)))
         return false;
-    const int exitCode = RunTool(m_host, GetFFmpegPath(),
-                                 imageRunArguments(runFile, seconds, segment), nullptr, {});
+    const int exitCode =
+        RunTool(m_host, GetFFmpegPath(), imageRunArguments(runFile, seconds, segment), nullptr,
+                encoderProgress());
     if (exitCode == 0 && QFile::exists(segment)) {
         m_run.clear();
+        m_workDone += framesOfSeconds(seconds);
         const double measured = GetMediaDurationFFProbe(m_host, segment);
         AddSegment(segment, measured > 0 ? measured : seconds, -1);
         return true;
@@ -63,16 +65,7 @@ bool SlideshowExporter::ProcessClip(int index, const project::TMyImageInfo* reco
     request.seconds = clipSeconds;
     request.hasSound = m_hasSound[std::size_t(index)];
 
-    Host* host = &m_host;
-    const int baseFrames = m_framesDone;
-    const int baseTotal = m_frameTotal;
-    const TFrameProgress onFrame = [host, baseFrames, baseTotal](std::int32_t frame) {
-        if (baseTotal > 0) {
-            host->setFrameProgress(std::int64_t(frame) + baseFrames, baseTotal);
-            host->setProgress(exportPercent(double(frame) + baseFrames, baseTotal));
-        }
-    };
-    if (!EncodeClipSegment(m_host, request, onFrame)) {
+    if (!EncodeClipSegment(m_host, request, encoderProgress())) {
         if (!m_host.ActionCanceled) {
             m_errors << QStringLiteral("Fehler beim Erzeugen des Clip-Segments: ") + clip;
             ShowRenderError(m_host);
@@ -81,8 +74,10 @@ bool SlideshowExporter::ProcessClip(int index, const project::TMyImageInfo* reco
         return false;
     }
     const double measured = GetMediaDurationFFProbe(m_host, request.segment);
-    AddSegment(request.segment, measured > 0 ? measured : clipSeconds, request.audioMode);
+    AddSegment(request.segment, measured > 0 ? measured : clipSegmentSeconds(clipSeconds),
+               request.audioMode);
     m_framesDone += framesOfSeconds(clipSeconds);
+    m_workDone += framesOfSeconds(clipSeconds);
     ReportFrameProgress();
     // The last frame only starts the transition into the next slide.
     if (nextSlideHasTransition(index))

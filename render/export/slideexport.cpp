@@ -73,6 +73,7 @@ int SlideshowExporter::run()
     if (!probeClips())
         return 0;
     m_frameTotal = estimateFrameTotal(m_facts);
+    m_plan = planProgress(m_facts);
 
     for (int i = 0; i < count; ++i) {
         if (i > 0 && m_host.ActionCanceled)
@@ -89,7 +90,7 @@ int SlideshowExporter::run()
     const int result = hasClip ? finishSegments() : finishFrames();
     if (result < 0)
         return fail();
-    m_host.setProgress(50);
+    m_host.setProgress(m_plan.finalStartPercent());
     if (!m_errors.isEmpty())
         SaveListUtf8(m_errors, m_host.AppDataDir() + QStringLiteral("error.log"));
     return result;
@@ -252,6 +253,7 @@ void SlideshowExporter::renderTransition(int index, const QImage& start, const Q
         m_run << concatFileLine(path) << concatDurationLine(kFrameSeconds);
         ++m_frameNumber;
         ++m_framesDone;
+        ++m_workDone;
         ReportFrameProgress();
     }
 }
@@ -292,6 +294,7 @@ void SlideshowExporter::writeStill(int index, const QImage& picture, const Slide
     m_run << concatFileLine(path) << concatDurationLine(double(stillFrames) / kFramesPerSecond);
     ++m_frameNumber;
     m_framesDone += stillFrames;
+    ++m_workDone;
     ReportFrameProgress();
 }
 
@@ -324,11 +327,24 @@ int SlideshowExporter::finishFrames()
 
 void SlideshowExporter::ReportFrameProgress()
 {
-    if (m_frameTotal > 0 && m_framesDone % 5 == 0) {
+    if (m_frameTotal > 0)
         m_host.setFrameProgress(m_framesDone, m_frameTotal);
-        m_host.setProgress(exportPercent(m_framesDone, m_frameTotal));
-    }
+    m_host.setProgress(m_plan.exportPercent(m_workDone));
     m_host.pumpIfDue();
+}
+
+TFrameProgress SlideshowExporter::encoderProgress()
+{
+    Host* host = &m_host;
+    const int baseFrames = m_framesDone;
+    const int baseTotal = m_frameTotal;
+    const double baseWork = m_workDone;
+    const ProgressPlan plan = m_plan;
+    return [host, baseFrames, baseTotal, baseWork, plan](std::int32_t frame) {
+        if (baseTotal > 0)
+            host->setFrameProgress(std::int64_t(frame) + baseFrames, baseTotal);
+        host->setProgress(plan.exportPercent(baseWork + frame));
+    };
 }
 
 bool SlideshowExporter::workFilesWritten(bool listWritten)
@@ -352,11 +368,14 @@ int SlideshowExporter::fail()
     return 0;
 }
 
-int ExportSlideshowToFrames(Host& host, const project::SlideList& slides,
-                            TSlideSegments& FSegments, const QString& folder, int W, int H)
+int ExportSlideshowToFrames(Host& host, const project::SlideList& slides, TSlideSegments& FSegments,
+                            const QString& folder, int W, int H, int* finalStartPercent)
 {
     SlideshowExporter exporter(host, slides, FSegments, folder, W, H);
-    return exporter.run();
+    const int frames = exporter.run();
+    if (finalStartPercent)
+        *finalStartPercent = exporter.finalStartPercent();
+    return frames;
 }
 
 } // namespace vistarel::render

@@ -18,14 +18,15 @@ namespace vistarel::render {
 // folder): pictures and transition frames as JPEG files, runs of them and every clip as
 // segments listed in "segments.txt" (when the list has a clip; `FSegments` then holds
 // them), or one list of all frames "frames.txt" (pictures only; `FSegments` stays empty).
-// Fills the progress ring from 0 to 50, empties the render log first, and writes the
-// non-fatal problems to "error.log" in host.AppDataDir().
+// Fills the progress ring from 0 to its share of the work (*finalStartPercent, when
+// given, says where the final assembly goes on), empties the render log first, and writes
+// the non-fatal problems to "error.log" in host.AppDataDir().
 // Returns the video's length in 25 fps frames; 0 for an empty slide list or when the
 // export failed. A failure (a missing tool, a clip that cannot be read or encoded, a
 // cancel) has set host.ActionCanceled and shown its own dialog. On the host's thread;
 // frames are drawn and written on the worker threads.
-int ExportSlideshowToFrames(Host& host, const project::SlideList& slides,
-                            TSlideSegments& FSegments, const QString& folder, int W, int H);
+int ExportSlideshowToFrames(Host& host, const project::SlideList& slides, TSlideSegments& FSegments,
+                            const QString& folder, int W, int H, int* finalStartPercent = nullptr);
 
 // The dialog of a work folder that is full or not writable (instruction, content followed
 // by the folder, footer).

@@ -140,9 +140,46 @@ QString clipOverlayFileName(const QString& folder, int segmentNumber)
     return withTrailingSlash(folder) + QString::asprintf("clipsub_%03d.png", segmentNumber);
 }
 
-int exportPercent(double framesDone, int frameTotal)
+ProgressPlan planProgress(const std::vector<SlideFacts>& slides)
 {
-    return int(std::clamp(std::nearbyint(framesDone / frameTotal * 50), 0.0, 50.0));
+    // Joining the segments by copy, against encoding a frame.
+    constexpr double kCopyShare = 0.03;
+    double jpegFrames = 0;
+    double videoFrames = 0;
+    bool hasClip = false;
+    for (std::size_t i = 0; i < slides.size(); ++i) {
+        const SlideFacts& slide = slides[i];
+        const SlideSettings settings = resolveSlideSettings(slide.record, i == 0);
+        if (settings.effect != 0) {
+            jpegFrames += transitionFrameCount(settings.transitionMs);
+            videoFrames += transitionFrameCount(settings.transitionMs);
+        }
+        if (slide.isVideo) {
+            hasClip = true;
+            videoFrames += framesOfSeconds(slide.clipSeconds);
+        } else {
+            jpegFrames += 1;
+            videoFrames += double(settings.displaySeconds) * kFramesPerSecond;
+        }
+    }
+    if (hasClip)
+        return {jpegFrames + videoFrames, videoFrames * kCopyShare};
+    return {jpegFrames, videoFrames};
+}
+
+int ProgressPlan::exportPercent(double done) const
+{
+    const double total = exportFrames + finalFrames;
+    if (!(total > 0))
+        return 0;
+    return int(std::clamp(std::nearbyint(std::min(done, exportFrames) / total * 100), 0.0,
+                          double(finalStartPercent())));
+}
+
+int ProgressPlan::finalStartPercent() const
+{
+    const double total = exportFrames + finalFrames;
+    return total > 0 ? int(std::nearbyint(exportFrames / total * 100)) : 50;
 }
 
 } // namespace vistarel::render

@@ -92,8 +92,21 @@ QString runListFileName(const QString& folder, int segmentNumber);
 // "clipsub_%03d.png" in the folder.
 QString clipOverlayFileName(const QString& folder, int segmentNumber);
 
-// The export's share of the progress ring, 0..50 rounded half to even, after framesDone
-// of frameTotal (> 0) frames.
-int exportPercent(double framesDone, int frameTotal);
+// How the progress ring is shared by the export and the final assembly: in proportion to
+// the frames each encodes, so that it moves evenly with the work. In a show of pictures the
+// export encodes the transition frames and one picture per still as JPEG, and the final
+// encode encodes every frame of the video. In a show with clips the export also encodes
+// every frame of the video into its segments, and the final assembly only copies them
+// (counted as a small share) and encodes the sound.
+struct ProgressPlan
+{
+    double exportFrames = 0; // the export's work
+    double finalFrames = 0;  // the final assembly's work
+    // The ring after `done` frames of the export, 0 .. finalStartPercent().
+    int exportPercent(double done) const;
+    // Where the final assembly starts.
+    int finalStartPercent() const;
+};
+ProgressPlan planProgress(const std::vector<SlideFacts>& slides);
 
 } // namespace vistarel::render

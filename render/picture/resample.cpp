@@ -1,11 +1,13 @@
 #include "render/picture/resample.h"
 
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 namespace vistarel::render {
@@ -228,8 +230,9 @@ VISTAREL_HOT_LOOP void verticalRows(Plane in, Target out, int rowBytes, int rowF
     }
 }
 
-// Runs work(from, to) over [0, rows) split into one band per thread; the caller's thread
-// takes the first band.
+// Runs work(from, to) over [0, rows) split into `threads` bands, on the shared thread pool
+// with the caller taking part: called from one of the pool's own workers (the export's
+// frames), it gets only the workers that are idle, so the machine is never oversubscribed.
 template <typename Work> void forBands(int rows, int threads, const Work& work)
 {
     threads = std::clamp(threads, 1, std::max(1, rows));
@@ -238,14 +241,12 @@ template <typename Work> void forBands(int rows, int threads, const Work& work)
         return;
     }
     const int band = (rows + threads - 1) / threads;
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) {
-        const int from = std::min(rows, t * band);
-        helpers.emplace_back([&work, from, to = std::min(rows, from + band)] { work(from, to); });
-    }
-    work(0, std::min(rows, band));
-    for (std::thread& helper : helpers)
-        helper.join();
+    std::vector<int> starts;
+    for (int from = 0; from < rows; from += band)
+        starts.push_back(from);
+    QtConcurrent::blockingMap(QThreadPool::globalInstance(), starts, [&work, rows, band](int from) {
+        work(from, std::min(rows, from + band));
+    });
 }
 
 int threadsFor(double work, int requested)
@@ -254,7 +255,7 @@ int threadsFor(double work, int requested)
         return requested;
     if (work < kParallelWork)
         return 1;
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 8);
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -99,18 +102,30 @@ bool ProbeVideoClip(Host& host, const QString& file, double& duration, bool& has
 {
     duration = 0;
     hasSound = false;
-    duration = parseToolNumber(probeText(
-        host, QStringLiteral("-v error -select_streams v:0 -show_entries stream=duration "
-                             "-of default=nw=1:nk=1 ") +
-                  quotedArgument(file)));
+    // One run for all three facts: a clip costs one ffprobe start, not three.
+    const QJsonObject probed =
+        QJsonDocument::fromJson(
+            probeText(host, QStringLiteral("-v error -show_entries stream=codec_type,duration:"
+                                           "format=duration -of json ") +
+                                quotedArgument(file))
+                .toUtf8())
+            .object();
+    bool videoSeen = false;
+    for (const QJsonValue& value : probed.value(QStringLiteral("streams")).toArray()) {
+        const QJsonObject stream = value.toObject();
+        const QString type = stream.value(QStringLiteral("codec_type")).toString();
+        if (type == u"video" && !videoSeen) {
+            videoSeen = true;
+            duration = parseToolNumber(stream.value(QStringLiteral("duration")).toString());
+        }
+        hasSound = hasSound || type == u"audio";
+    }
+    // The first video stream's length, or the container's when that stream has none.
     if (!(duration > 0))
-        duration = GetMediaDurationFFProbe(host, file);
-    QStringList output;
-    const QString soundQuery = QStringLiteral("-v error -select_streams a:0 -show_entries "
-                                              "stream=codec_type -of default=nw=1:nk=1 ") +
-                               quotedArgument(file);
-    if (RunTool(host, GetFFProbePath(), soundQuery, &output, {}) == 0)
-        hasSound = output.join(u'\n').toLower().contains(QStringLiteral("audio"));
+        duration = parseToolNumber(probed.value(QStringLiteral("format"))
+                                       .toObject()
+                                       .value(QStringLiteral("duration"))
+                                       .toString());
     return duration > 0;
 }
 

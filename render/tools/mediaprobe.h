@@ -15,7 +15,7 @@ namespace vistarel::render {
 double GetMediaDurationFFProbe(Host& host, const QString& file);
 
 // Duration (seconds; the container's when the first video stream has none) and whether
-// the clip has a sound stream. Returns duration > 0. Logged runs.
+// the clip has a sound stream, from one ffprobe run. Returns duration > 0. Logged run.
 bool ProbeVideoClip(Host& host, const QString& file, double& duration, bool& hasSound);
 
 // The duration in seconds of a music file, with the given ffprobe; the last value line

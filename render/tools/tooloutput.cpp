@@ -51,17 +51,18 @@ QStringList splitOutputLines(const QString& text)
     return lines;
 }
 
-int finalEncodePercent(int frame, double totalFrameCount)
+int finalEncodePercent(int frame, double totalFrameCount, int startPercent)
 {
     if (frame <= 0 || !(totalFrameCount > 0))
         return -1;
-    const double half = std::nearbyint(frame / totalFrameCount * 50.0);
-    return static_cast<int>(std::min(100.0, 50.0 + half));
+    const double share = std::nearbyint(frame / totalFrameCount * (100.0 - startPercent));
+    return static_cast<int>(std::min(100.0, startPercent + share));
 }
 
-FinalEncodeReader::FinalEncodeReader(Host& host, double TotalFrameCount)
+FinalEncodeReader::FinalEncodeReader(Host& host, double TotalFrameCount, int startPercent)
     : m_host(&host)
     , m_totalFrameCount(TotalFrameCount)
+    , m_startPercent(startPercent)
 {
 }
 
@@ -74,7 +75,7 @@ void FinalEncodeReader::operator()(const QString& chunk) const
     trimmed.replace(u'\r', u'\n');
     for (const QString& line : trimmed.split(u'\n')) {
         const int frame = ParseFrameNumber(line.trimmed());
-        const int percent = finalEncodePercent(frame, m_totalFrameCount);
+        const int percent = finalEncodePercent(frame, m_totalFrameCount, m_startPercent);
         if (percent < 0)
             continue;
         m_host->setFrameProgress(frame, std::int64_t(m_totalFrameCount));

@@ -58,9 +58,9 @@ int ParseFrameNumber(const QString& text);
 QStringList splitOutputLines(const QString& text);
 
 // Progress ring value while the final encode reports `frame` of `totalFrameCount`
-// frames: 50 + round-half-even(frame / total × 50), at most 100; -1 when frame <= 0 or
-// total <= 0 (no value then). Pure.
-int finalEncodePercent(int frame, double totalFrameCount);
+// frames: start + round-half-even(frame / total × (100 - start)), at most 100; -1 when
+// frame <= 0 or total <= 0 (no value then). Pure.
+int finalEncodePercent(int frame, double totalFrameCount, int startPercent = 50);
 
 // The output consumer of the final encode: adds each chunk, trimmed, to the log, and
 // moves the progress ring from 50 to 100 by the frame numbers of the chunk's lines
@@ -69,12 +69,14 @@ int finalEncodePercent(int frame, double totalFrameCount);
 class FinalEncodeReader
 {
 public:
-    FinalEncodeReader(Host& host, double TotalFrameCount);
+    // The ring goes from startPercent to 100.
+    FinalEncodeReader(Host& host, double TotalFrameCount, int startPercent = 50);
     void operator()(const QString& chunk) const;
 
 private:
     Host* m_host;
     double m_totalFrameCount;
+    int m_startPercent;
 };
 
 // Saves the log as host.AppDataDir() + "render.log" (a failure is ignored), then shows

@@ -82,14 +82,16 @@ QString ExportFixture::picture(const QString& name, int width, int height, QColo
     return path;
 }
 
-QString ExportFixture::clip(const QString& name, double seconds, bool withSound, QSize size)
+QString ExportFixture::clip(const QString& name, double seconds, bool withSound, QSize size,
+                            int fps)
 {
     const QString path = media + name;
     const QString duration = QString::number(seconds);
     QStringList arguments = {u"-f"_qs, u"lavfi"_qs, u"-i"_qs,
-                             QStringLiteral("testsrc=s=%1x%2:r=25:d=%3")
+                             QStringLiteral("testsrc=s=%1x%2:r=%3:d=%4")
                                  .arg(size.width())
                                  .arg(size.height())
+                                 .arg(fps)
                                  .arg(duration)};
     if (withSound)
         arguments << u"-f"_qs << u"lavfi"_qs << u"-i"_qs << u"sine=f=440:d="_qs + duration
@@ -170,6 +172,22 @@ ProbedVideo probeVideo(const QString& file)
         }
     }
     return probed;
+}
+
+QList<QByteArray> decodedFrames(const QString& file, QSize size)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(toolPath("ffmpeg"), {u"-v"_qs, u"error"_qs, u"-i"_qs, file, u"-map"_qs,
+                                      u"0:v:0"_qs, u"-fps_mode"_qs, u"passthrough"_qs, u"-f"_qs,
+                                      u"rawvideo"_qs, u"-pix_fmt"_qs, u"rgb24"_qs, u"-"_qs});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
+        return {};
+    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    const qsizetype frameBytes = qsizetype(size.width()) * size.height() * 3;
+    QList<QByteArray> frames;
+    for (qsizetype at = 0; at + frameBytes <= bytes.size(); at += frameBytes)
+        frames << bytes.mid(at, frameBytes);
+    return frames;
 }
 
 } // namespace vistarel::exporttest

@@ -45,9 +45,10 @@ struct ExportFixture
     ExportFixture();
     // A picture file of one colour (JPEG by the extension, or PNG).
     QString picture(const QString& name, int width, int height, QColor colour);
-    // A clip made with ffmpeg: `seconds` long, 25 fps test pattern, with or without a
+    // A clip made with ffmpeg: `seconds` long, a test pattern at `fps`, with or without a
     // 440 Hz sound track.
-    QString clip(const QString& name, double seconds, bool withSound, QSize size = {160, 90});
+    QString clip(const QString& name, double seconds, bool withSound, QSize size = {160, 90},
+                 int fps = 25);
     // A file with a clip's extension that holds no video.
     QString brokenClip(const QString& name);
     // An MP3 tone of the given length.
@@ -72,5 +73,9 @@ struct ProbedVideo
     QSize size;
 };
 ProbedVideo probeVideo(const QString& file);
+
+// Every frame of a file's first video stream, decoded as they are stored (no frame
+// dropped or repeated), as packed RGB bytes of `size`; empty when it cannot be decoded.
+QList<QByteArray> decodedFrames(const QString& file, QSize size);
 
 } // namespace vistarel::exporttest

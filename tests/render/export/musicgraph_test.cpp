@@ -129,15 +129,20 @@ TEST(MusicGraph, Commands)
     EXPECT_EQ(commandWithoutMusic(u"/w/frames.txt"_qs, false, timing, u"/v/out.mp4"_qs),
               u"-y -f concat -safe 0 -i \"/w/frames.txt\" -pix_fmt yuv420p -vf \"fps=25\" "
               u"-t 9.48 -loglevel error -stats \"/v/out.mp4\""_qs);
+    // Segments hold the final video already: it is copied, and only the sound is encoded.
     EXPECT_EQ(commandWithoutMusic(u"/w/segments.txt"_qs, true, timing, u"/v/out.mp4"_qs),
-              u"-y -f concat -safe 0 -i \"/w/segments.txt\" -pix_fmt yuv420p -vf \"fps=25\" "
+              u"-y -f concat -safe 0 -i \"/w/segments.txt\" -c:v copy "
               u"-c:a aac -b:a 192k -loglevel error -stats \"/v/out.mp4\""_qs);
     const MusicGraph music{u" -i \"/m/a.mp3\""_qs, u"G[aout]"_qs};
-    EXPECT_EQ(commandWithMusic(u"/w/frames.txt"_qs, music, timing, u"/v/out.mp4"_qs),
+    EXPECT_EQ(commandWithMusic(u"/w/frames.txt"_qs, false, music, timing, u"/v/out.mp4"_qs),
               u"-y -f concat -safe 0 -i \"/w/frames.txt\"  -i \"/m/a.mp3\" -c:v libx264 "
               u"-pix_fmt yuv420p -vf \"fps=25\" -filter_complex \"G[aout]\" -map 0:v:0 "
               u"-map [aout] -c:a aac -b:a 192k -t 9.48 -loglevel error -stats "
               u"\"/v/out.mp4\""_qs);
+    EXPECT_EQ(commandWithMusic(u"/w/segments.txt"_qs, true, music, timing, u"/v/out.mp4"_qs),
+              u"-y -f concat -safe 0 -i \"/w/segments.txt\"  -i \"/m/a.mp3\" -c:v copy "
+              u"-filter_complex \"G[aout]\" -map 0:v:0 -map [aout] -c:a aac -b:a 192k -t 9.48 "
+              u"-loglevel error -stats \"/v/out.mp4\""_qs);
 
     // Paths with quotes and backslashes reach the encoder as they are.
     const QString odd = u"/v/my \"best\" \\x\\.mp4"_qs;
@@ -146,7 +151,7 @@ TEST(MusicGraph, Commands)
     EXPECT_EQ(plain.last(), odd);
     EXPECT_EQ(plain[6], list);
     const QStringList mixed = splitArgumentText(
-        commandWithMusic(list, buildMusicGraph({odd}, 1, timing), timing, odd));
+        commandWithMusic(list, false, buildMusicGraph({odd}, 1, timing), timing, odd));
     EXPECT_EQ(mixed.last(), odd);
     EXPECT_EQ(mixed[mixed.indexOf(u"-i"_qs, 7) + 1], odd);
 }

@@ -69,7 +69,8 @@ TEST(SlideExport, TimelineExample)
     TSlideSegments segments;
     EXPECT_EQ(ExportSlideshowToFrames(*f.host, f.slides, segments, f.work, 160, 90), 637);
     EXPECT_FALSE(f.host->ActionCanceled);
-    EXPECT_EQ(f.host->progress(), 50);
+    // The export encodes the whole video into segments: most of the ring is its share.
+    EXPECT_EQ(f.host->progress(), 97);
 
     const QString w = f.work;
     const QStringList run0 = frameLines(w, 0, 24, u"0.04000"_qs) + frameLines(w, 25, 25, u"5.00000"_qs) +

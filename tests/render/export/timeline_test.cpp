@@ -77,6 +77,29 @@ TEST(Timeline, FrameTotalCountsEveryTransitionButOnlyListedDurations)
     EXPECT_EQ(estimateFrameTotal(slides), 150 + 100 + 37 + 275);
 }
 
+TEST(Timeline, ProgressIsSharedByTheFramesEachStageEncodes)
+{
+    const TMyImageInfo dissolve = record(1, 0, 2); // 12 transition frames, 3 s
+    const TMyImageInfo clipEntry = record(1, 2, 0, false);
+    const TMyImageInfo lastStill = record(0, 0, 4); // no transition, 5 s
+    // Pictures: the export writes 25 + 1 + 12 + 1 JPEGs, the final encode 150 + 87 frames.
+    const ProgressPlan pictures = planProgress({{nullptr, false, 0}, {&dissolve, false, 0}});
+    EXPECT_EQ(pictures.exportFrames, 39);
+    EXPECT_EQ(pictures.finalFrames, 237);
+    EXPECT_EQ(pictures.finalStartPercent(), 14);
+    // With a clip the export also encodes all 637 frames; joining them is a small rest.
+    const ProgressPlan mixed = planProgress({{nullptr, false, 0},
+                                             {&dissolve, false, 0},
+                                             {&clipEntry, true, 10},
+                                             {&lastStill, false, 0}});
+    EXPECT_EQ(mixed.exportFrames, 65 + 637);
+    EXPECT_EQ(mixed.finalStartPercent(), 97);
+    EXPECT_EQ(mixed.exportPercent(0), 0);
+    EXPECT_EQ(mixed.exportPercent(351), 49);
+    EXPECT_EQ(mixed.exportPercent(1e9), 97); // never past the export's share
+    EXPECT_EQ(ProgressPlan{}.finalStartPercent(), 50);
+}
+
 TEST(Timeline, ConcatLines)
 {
     EXPECT_EQ(concatFileLine(u"/w/frame_00000001.jpg"_qs), u"file '/w/frame_00000001.jpg'"_qs);

@@ -61,13 +61,13 @@ TEST(MediaProbe, ClipsGiveDurationAndSound)
     {
         Media media;
         bool hasSound;
-        int probeRuns; // three when the video stream reports no duration
     };
+    // The Matroska clip's video stream reports no duration: the container's counts.
     const Case cases[] = {
-        {Media::ClipWithSound, true, 2},
-        {Media::SilentClip, false, 2},
-        {Media::SoundFirstClip, true, 2},
-        {Media::MatroskaClip, false, 3},
+        {Media::ClipWithSound, true},
+        {Media::SilentClip, false},
+        {Media::SoundFirstClip, true},
+        {Media::MatroskaClip, false},
     };
     for (const Case& c : cases) {
         const QString clip = mediaFixture(c.media);
@@ -78,7 +78,7 @@ TEST(MediaProbe, ClipsGiveDurationAndSound)
         EXPECT_TRUE(render::ProbeVideoClip(env.host, clip, duration, hasSound)) << clip.toStdString();
         EXPECT_NEAR(duration, 1.0, 0.05) << clip.toStdString();
         EXPECT_EQ(hasSound, c.hasSound) << clip.toStdString();
-        EXPECT_EQ(countRuns(env.host.MemoLog(), u"ffprobe"_qs), c.probeRuns) << clip.toStdString();
+        EXPECT_EQ(countRuns(env.host.MemoLog(), u"ffprobe"_qs), 1) << clip.toStdString();
         EXPECT_EQ(env.host.MemoLog().filter(u"Exitcode"_qs).size(), 0);
     }
 }
@@ -95,10 +95,9 @@ TEST(MediaProbe, ArgumentTextsAsLogged)
     // that the tool receives the path unchanged.
     const QString quoted = u'"' + QString(clip).replace(u"\""_qs, u"\\\""_qs) + u'"';
     EXPECT_EQ(env.host.MemoLog(),
-              (QStringList{u"> ffprobe -v error -select_streams v:0 -show_entries stream=duration "
-                           "-of default=nw=1:nk=1 "_qs + quoted,
-                           u"> ffprobe -v error -select_streams a:0 -show_entries "
-                           "stream=codec_type -of default=nw=1:nk=1 "_qs + quoted}));
+              (QStringList{u"> ffprobe -v error -show_entries stream=codec_type,duration:"
+                           "format=duration -of json "_qs +
+                           quoted}));
 
     const QString plain = env.host.AppDataDir() + u"plain.mp4"_qs;
     ASSERT_TRUE(QFile::copy(clip, plain));
