@@ -18,6 +18,7 @@
 #include "app/windowgeometry.h"
 #include "app/windowhost.h"
 #include "project/appdata.h"
+#include "project/programfolders.h"
 #include "project/recentprojects.h"
 #include "project/version.h"
 
@@ -43,7 +44,7 @@ constexpr int kMoveResizeSettleMs = 250;
 FormMainServices FormMainServices::forProgram()
 {
     FormMainServices s;
-    s.programDir = project::executableDir();
+    s.programDir = project::languageDir();
     s.appDataDir = project::AppDataDir();
     s.desktop = std::make_shared<WidgetDesktop>();
     QString url = s.settings.updateUrl();

@@ -49,7 +49,7 @@ struct FormMainServices
     QUrl updateUrl;                       // the update information; empty: no check
     std::function<void()> endApplication; // asks the application to end
 
-    // The running program's services: the user's settings, the executable's folder,
+    // The running program's services: the user's settings, the language folder,
     // Qt's dialogs, the update address of the settings value UpdateUrl or else of the
     // build, and QCoreApplication::quit.
     static FormMainServices forProgram();
