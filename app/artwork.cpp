@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 namespace vistarel::app {
 
@@ -298,6 +299,23 @@ void paintLogo(QPainter& painter, const QRectF& box)
     painter.setBrush(Qt::white);
     painter.drawPath(play);
     painter.restore();
+}
+
+QImage logoImage(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintLogo(painter, QRectF(0, 0, size, size));
+    return image;
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(logoImage(size)));
+    return icon;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
+#include <QImage>
 #include <QRectF>
 
 class QPainter;
@@ -41,6 +43,11 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
 
 // The program's logo: a blue tile with a film frame and a play mark.
 void paintLogo(QPainter& painter, const QRectF& box);
+// The logo on a transparent square picture of the given size in pixels.
+QImage logoImage(int size);
+// The program's icon (window and task bar): the logo in the usual icon sizes. The
+// installed icon files are made from the same drawing.
+QIcon programIcon();
 
 // The product name "Vistarel" as the title bar shows it, left-aligned and vertically
 // centred in box. Returns the width used.

@@ -1,11 +1,14 @@
 #include "app/formmain.h"
 
+#include "app/aboutpanel.h"
 #include "app/crashhandler.h"
 #include "app/languagecontroller.h"
 #include "app/navigator.h"
+#include "app/projectdrop.h"
 #include "app/progresspage.h"
 #include "app/rendercontrol.h"
 #include "app/resizeframe.h"
+#include "app/shortcuts.h"
 #include "app/startpanel.h"
 #include "app/step1page.h"
 #include "app/step2page.h"
@@ -18,11 +21,13 @@
 #include "app/windowgeometry.h"
 #include "app/windowhost.h"
 #include "project/appdata.h"
+#include "project/programfolders.h"
 #include "project/recentprojects.h"
 #include "project/version.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -43,7 +48,7 @@ constexpr int kMoveResizeSettleMs = 250;
 FormMainServices FormMainServices::forProgram()
 {
     FormMainServices s;
-    s.programDir = project::executableDir();
+    s.programDir = project::languageDir();
     s.appDataDir = project::AppDataDir();
     s.desktop = std::make_shared<WidgetDesktop>();
     QString url = s.settings.updateUrl();
@@ -104,7 +109,10 @@ void TFormMain::buildWindow()
     m_startPanel = new StartPanel(m_services.settings, this);
     m_confirmPanel = new ConfirmPanel(this);
     m_update = new UpdateAssistant(*this);
+    m_about = new AboutPanel(*this);
     m_frame = new ResizeFrame(this);
+    m_shortcuts = new WindowShortcuts(*this);
+    setAcceptDrops(true);
     m_moveResizeEnd.setSingleShot(true);
     m_moveResizeEnd.setInterval(kMoveResizeSettleMs);
 }
@@ -214,8 +222,19 @@ void TFormMain::FormShow()
     if (!IsMaximized)
         setGeometry(moveIntoArea(geometry(), workArea()));
     FProjectDirty = false;
-    m_startPanel->showAtStart();
+    if (m_startProject.isEmpty())
+        m_startPanel->showAtStart();
+    else
+        QTimer::singleShot(0, this, &TFormMain::openStartProject);
     QTimer::singleShot(0, this, &TFormMain::showPendingCrashReport);
+}
+
+// The project of the command line, once the window is on the screen (its questions
+// about missing media need it); the start panel only comes when it could not be read.
+void TFormMain::openStartProject()
+{
+    if (!openProjectFile(std::exchange(m_startProject, QString())))
+        m_startPanel->showAtStart();
 }
 
 void TFormMain::showPendingCrashReport()
@@ -357,6 +376,22 @@ void TFormMain::paintEvent(QPaintEvent*)
     p.fillRect(rect(), colour::kPage);
     p.setPen(colour::kRowLine);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!m_render->ActionExecuting() && !droppedProjectFile(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TFormMain::dropEvent(QDropEvent* event)
+{
+    const QString file = droppedProjectFile(*event->mimeData());
+    if (m_render->ActionExecuting() || file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Any question about unsaved changes comes after the drag has ended.
+    QTimer::singleShot(0, this, [this, file] { requestAction(TProjectAction::paLoad, file); });
 }
 
 QLabel* TFormMain::versionLabel() const

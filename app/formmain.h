@@ -21,6 +21,7 @@ class MessageList;
 
 namespace vistarel::app {
 
+class AboutPanel;
 class LanguageController;
 class Navigator;
 class RenderControl;
@@ -34,6 +35,7 @@ class StepControl;
 class TitleBar;
 class UpdateAssistant;
 class WindowHost;
+class WindowShortcuts;
 
 // What a project action waits for on the confirmation panel.
 enum class TProjectAction { paNone, paNew, paLoad, paQuit };
@@ -49,7 +51,7 @@ struct FormMainServices
     QUrl updateUrl;                       // the update information; empty: no check
     std::function<void()> endApplication; // asks the application to end
 
-    // The running program's services: the user's settings, the executable's folder,
+    // The running program's services: the user's settings, the language folder,
     // Qt's dialogs, the update address of the settings value UpdateUrl or else of the
     // build, and QCoreApplication::quit.
     static FormMainServices forProgram();
@@ -91,6 +93,8 @@ public:
     StartPanel* startPanel() const { return m_startPanel; }
     ConfirmPanel* confirmPanel() const { return m_confirmPanel; }
     UpdateAssistant* updateAssistant() const { return m_update; }
+    AboutPanel* aboutPanel() const { return m_about; }
+    WindowShortcuts* shortcuts() const { return m_shortcuts; }
     // The message dialog (custom buttons "OK" and "Abbrechen" of the language).
     render::DialogResult taskDialog(const lang::TaskDialogText& text, TaskDialogKind kind);
     void messageBox(const QString& text, MessageKind kind);
@@ -106,14 +110,24 @@ public:
     // The file name the project's save dialog remembers (".vrj" after a new project,
     // empty after a load).
     const QString& saveDialogFileName() const { return m_saveDialogFileName; }
+    // The file the project was read from or last saved to with the dialog; empty for a
+    // new project.
+    const QString& projectFile() const { return m_projectFile; }
+    // A project to open when the window is first shown, in place of the start panel (a
+    // file named on the command line). Set before the window is shown.
+    void setStartProject(const QString& path) { m_startProject = path; }
 
     // Runs the action at once when nothing is unsaved, otherwise asks first on the
-    // confirmation panel.
-    void requestAction(TProjectAction action);
+    // confirmation panel. A paLoad with a file (a dropped project) opens that file
+    // instead of showing the open dialog.
+    void requestAction(TProjectAction action, const QString& projectFile = {});
     void performAction(TProjectAction action);
     void answerConfirmation(ConfirmAnswer answer);
     // The save dialog; true when the project was written.
     bool saveWithDialog();
+    // Writes to projectFile() without asking, or asks with the save dialog when there is
+    // none yet; true when the project was written.
+    bool saveProject();
     // The open dialog; true when a file was chosen (and read).
     bool openWithDialog();
     void startNewProject();
@@ -122,6 +136,9 @@ public:
     // Writes the project; true on success (the project is then unchanged).
     bool writeProject(const QString& path);
     void openRecentProject(const QString& path);
+    // Opens a project as "open project" does, without a dialog: the start panel goes,
+    // missing media are asked about, the recent list is updated. True when it was read.
+    bool openProjectFile(const QString& path);
 
     // ---- language ------------------------------------------------------------------
     void applyLanguage(const QString& code);
@@ -147,6 +164,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // A project file dragged from the file manager onto the window opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildWindow();
@@ -161,6 +181,7 @@ private:
     void startResize(Qt::Edges edges);
     void setOwnMaximized(bool maximized);
     void showPendingCrashReport();
+    void openStartProject();
     double devicePixelRatio() const;
     QRect workArea() const;
 
@@ -181,6 +202,8 @@ private:
     ConfirmPanel* m_confirmPanel = nullptr;
     ResizeFrame* m_frame = nullptr;
     UpdateAssistant* m_update = nullptr;
+    AboutPanel* m_about = nullptr;
+    WindowShortcuts* m_shortcuts = nullptr;
     FileDialogTexts* m_openDialog = nullptr;
     FileDialogTexts* m_saveDialog = nullptr;
     TaskDialogButtons* m_taskDialogButtons = nullptr;
@@ -192,6 +215,9 @@ private:
     QString SlideshowOutput;
     QString m_saveDialogFileName; // the save dialog's remembered file name
     QString m_lastOpenFolder;
+    QString m_projectFile;        // see projectFile()
+    QString m_pendingProjectFile; // the dropped project a pending paLoad opens
+    QString m_startProject;       // see setStartProject()
 
     bool IsMaximized = false;
     QRect m_lastWindow; // LastWindowLeft, LastWindowTop, LastWindowWidth, LastWindowHeight

@@ -17,8 +17,9 @@ namespace {
 constexpr qsizetype kShortestSaveName = 5;
 } // namespace
 
-void TFormMain::requestAction(TProjectAction action)
+void TFormMain::requestAction(TProjectAction action, const QString& projectFile)
 {
+    m_pendingProjectFile = action == TProjectAction::paLoad ? projectFile : QString();
     if (!FProjectDirty) {
         performAction(action);
         return;
@@ -47,7 +48,10 @@ void TFormMain::performAction(TProjectAction action)
         startNewProject();
         break;
     case TProjectAction::paLoad:
-        openWithDialog();
+        if (m_pendingProjectFile.isEmpty())
+            openWithDialog();
+        else
+            openProjectFile(std::exchange(m_pendingProjectFile, QString()));
         break;
     case TProjectAction::paQuit:
         FDiscardConfirmed = true;
@@ -62,6 +66,7 @@ void TFormMain::answerConfirmation(ConfirmAnswer answer)
 {
     if (answer == ConfirmAnswer::Cancel) {
         FPendingAction = TProjectAction::paNone;
+        m_pendingProjectFile.clear();
         m_confirmPanel->hide();
         return;
     }
@@ -86,7 +91,15 @@ bool TFormMain::saveWithDialog()
     if (chosen.isEmpty())
         return false;
     m_saveDialogFileName = chosen.first();
-    return writeProject(chosen.first());
+    if (!writeProject(chosen.first()))
+        return false;
+    m_projectFile = chosen.first();
+    return true;
+}
+
+bool TFormMain::saveProject()
+{
+    return m_projectFile.isEmpty() ? saveWithDialog() : writeProject(m_projectFile);
 }
 
 bool TFormMain::openWithDialog()
@@ -108,6 +121,7 @@ void TFormMain::startNewProject()
     SlideshowOutput = project::defaultOutputPath(m_services.settings, str(67));
     m_step3->resetForNewProject(SlideshowOutput);
     m_saveDialogFileName = QStringLiteral(".vrj");
+    m_projectFile.clear();
     FProjectDirty = false;
     emit projectStarted();
 }
@@ -133,6 +147,7 @@ bool TFormMain::readProject(const QString& path)
     case project::LoadResult::Status::Loaded:
         m_step3->setOutputSettings(output);
         m_step3->setJobFile(QFileInfo(path).absoluteFilePath(), true);
+        m_projectFile = QFileInfo(path).absoluteFilePath();
         FProjectDirty = false;
         project::putProjectOnTop(m_services.settings, path);
         emit projectLoaded();
@@ -166,10 +181,15 @@ bool TFormMain::writeProject(const QString& path)
 
 void TFormMain::openRecentProject(const QString& path)
 {
+    openProjectFile(path);
+}
+
+bool TFormMain::openProjectFile(const QString& path)
+{
     m_startPanel->hide();
     repaint();
     startNewProject();
-    readProject(path);
+    return readProject(path);
 }
 
 } // namespace vistarel::app

@@ -1,3 +1,6 @@
+#include "app/aboutpanel.h"
+#include "app/artwork.h"
+#include "app/commandline.h"
 #include "app/crashhandler.h"
 #include "app/formmain.h"
 #include "app/foldermodel.h"
@@ -16,43 +19,15 @@
 #include "subtitle/subtitlefonts.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QDir>
 #include <QDragMoveEvent>
 #include <QMimeData>
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
-
-// Options for reviewing the window's look (screenshots of a scene), not for users.
-struct ReviewOptions
-{
-    QString screenshot;
-    QString scene;
-    QString project;     // a step-2 scene: project file to open, or folder of media
-    QString subtitleRtf; // the step-2 subtitle scene writes the typed subtitle's RTF here
-    int delayMs = 1500;
-};
-
-ReviewOptions parseReviewOptions(const QApplication& app)
-{
-    QCommandLineParser parser;
-    QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(), QStringLiteral("file"));
-    QCommandLineOption scene(QStringLiteral("scene"), QString(), QStringLiteral("name"));
-    QCommandLineOption delay(QStringLiteral("screenshot-delay"), QString(), QStringLiteral("ms"));
-    QCommandLineOption project(QStringLiteral("project"), QString(), QStringLiteral("file"));
-    QCommandLineOption rtf(QStringLiteral("subtitle-rtf"), QString(), QStringLiteral("file"));
-    for (QCommandLineOption* option : {&screenshot, &scene, &delay, &project, &rtf}) {
-        option->setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(*option);
-    }
-    parser.process(app);
-    ReviewOptions o{parser.value(screenshot), parser.value(scene), parser.value(project),
-                    parser.value(rtf), 1500};
-    if (parser.isSet(delay))
-        o.delayMs = parser.value(delay).toInt();
-    return o;
-}
 
 // Scenes "strip" and "drag": 30 slides from the folder shown in step 1; "drag" also
 // holds slides 4 and 5 over the second cell, as in the middle of reordering them.
@@ -99,7 +74,7 @@ void takeScreenshot(vistarel::app::TFormMain& window, const QString& file)
     QCoreApplication::exit(0);
 }
 
-void runReview(vistarel::app::TFormMain& window, const ReviewOptions& options)
+void runReview(vistarel::app::TFormMain& window, const vistarel::app::ReviewOptions& options)
 {
     using vistarel::app::TProjectAction;
     if (options.scene == u"confirm") {
@@ -107,6 +82,8 @@ void runReview(vistarel::app::TFormMain& window, const ReviewOptions& options)
         window.markProjectChanged();
         window.requestAction(TProjectAction::paQuit);
     }
+    if (options.scene == u"about")
+        window.aboutPanel()->toggle();
     if (options.scene.startsWith(u"step2"))
         vistarel::app::showStep2Scene(window, options.scene, options.project, options.subtitleRtf);
     if (options.scene == u"languages") {
@@ -133,24 +110,55 @@ void runReview(vistarel::app::TFormMain& window, const ReviewOptions& options)
                        [&window, options] { takeScreenshot(window, options.screenshot); });
 }
 
+// Help, version and mistakes on the command line: printed, and the program ends.
+int answerCommandLine(const vistarel::app::CommandLine& line)
+{
+    using Kind = vistarel::app::CommandLine::Kind;
+    std::FILE* stream = line.kind == Kind::Error ? stderr : stdout;
+    std::fputs(line.text.toLocal8Bit().constData(), stream);
+    return line.kind == Kind::Error ? 2 : 0;
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    using vistarel::app::CommandLine;
+    using vistarel::app::parseCommandLine;
+    // --help and --version need no display: answered before the toolkit starts.
+    const CommandLine early = parseCommandLine(argumentsOf(argc, argv), QDir::currentPath());
+    if (early.kind == CommandLine::Kind::Help || early.kind == CommandLine::Kind::Version)
+        return answerCommandLine(early);
+
     QApplication app(argc, argv);
+    // The toolkit has taken its own options (-platform and the like) out of the line.
+    const CommandLine line = parseCommandLine(app.arguments().mid(1), QDir::currentPath());
+    if (line.kind != CommandLine::Kind::Run)
+        return answerCommandLine(line);
     QApplication::setOrganizationName(QStringLiteral("Tarvik"));
     QApplication::setApplicationName(QStringLiteral("Vistarel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vistarel"));
+    // The desktop finds the entry, and with it the icon, of the running program by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VISTAREL_APP_ID));
+    QApplication::setWindowIcon(vistarel::app::programIcon());
     vistarel::app::applyDarkStyle(app);
     // The subtitle editor and the burnt-in subtitles both default to Tahoma.
     vistarel::subtitle::ensureSubtitleFonts();
-    const ReviewOptions review = parseReviewOptions(app);
     vistarel::app::installCrashHandler(
         vistarel::project::AppDataDir(),
         vistarel::project::versionText(vistarel::project::programVersion()));
 
     vistarel::app::TFormMain window(vistarel::app::FormMainServices::forProgram());
+    window.setStartProject(line.projectFile);
     window.show();
-    runReview(window, review);
+    runReview(window, line.review);
     return app.exec();
 }

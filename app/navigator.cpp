@@ -93,6 +93,12 @@ void Navigator::RzBmpButtonStep3BackClick()
     AdvSmoothStepControlMainStepChanged(1);
 }
 
+void Navigator::returnToStep1()
+{
+    if (m_page == WizardPage::Step2 || m_page == WizardPage::Step3)
+        RzBmpButtonStep2BackClick();
+}
+
 void Navigator::AdvSmoothStepControlMainStepChanged(int step)
 {
     if (m_settingStep)

@@ -34,6 +34,9 @@ public:
     void RzBmpButtonStep2BackClick();
     void RzBmpButtonStep2NextClick();
     void RzBmpButtonStep3BackClick();
+    // Back to step 1 from step 2 or 3 (as "Zurück" on step 2 goes), where the project
+    // actions belong; nothing on step 1 or while the progress page shows.
+    void returnToStep1();
     // The step control reported a new active step (0, 1 or 2).
     void AdvSmoothStepControlMainStepChanged(int step);
 

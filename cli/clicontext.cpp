@@ -1,7 +1,7 @@
 #include "cli/clicontext.h"
 
 #include "lang/languagefile.h"
-#include "project/appdata.h"
+#include "project/programfolders.h"
 #include "project/settings.h"
 
 namespace vistarel::cli {
@@ -11,7 +11,7 @@ lang::MessageList loadUserMessages()
     lang::MessageList messages;
     const project::Settings settings;
     const QString file =
-        lang::resolveLanguageFile(project::executableDir(), project::startLanguage(settings));
+        lang::resolveLanguageFile(project::languageDir(), project::startLanguage(settings));
     if (!file.isEmpty())
         messages.load(lang::LanguageFile::load(file));
     return messages;

@@ -1,7 +1,7 @@
 #include "render/picture/decoders.h"
 #include "render/picture/pixels.h"
 
-#include "project/appdata.h"
+#include "project/programfolders.h"
 #include "render/tools/childguard.h"
 
 #include <QFileInfo>
@@ -19,7 +19,7 @@ constexpr int kTimeoutMs = 60000;
 
 QImage ffmpeg(const QString& file)
 {
-    const QString tool = project::executableDir() + u"ffmpeg"_qs;
+    const QString tool = project::toolDir() + u"ffmpeg"_qs;
     if (!QFileInfo(tool).isExecutable())
         return {};
     // The picture comes back as a PPM on standard output: no temporary file, and Qt reads

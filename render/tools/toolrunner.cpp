@@ -1,6 +1,6 @@
 #include "render/tools/toolrunner.h"
 
-#include "project/appdata.h"
+#include "project/programfolders.h"
 #include "render/tools/argsplit.h"
 #include "render/tools/childguard.h"
 #include "render/tools/processtree.h"
@@ -305,12 +305,12 @@ int runProcess(Host& host, const QString& tool, const QString& arguments,
 
 QString GetFFmpegPath()
 {
-    return project::executableDir() + QStringLiteral("ffmpeg");
+    return project::toolDir() + QStringLiteral("ffmpeg");
 }
 
 QString GetFFProbePath()
 {
-    return project::executableDir() + QStringLiteral("ffprobe");
+    return project::toolDir() + QStringLiteral("ffprobe");
 }
 
 int RunProcess(Host& host, const QString& tool, const QString& arguments,

@@ -21,7 +21,8 @@ inline constexpr int kRunCancelled = 5;
 // Exit code of a run whose tool could not be started (never a real exit code here).
 inline constexpr int kRunNotStarted = -1;
 
-// Full paths of the tools: the folder of the running executable + "ffmpeg" / "ffprobe".
+// Full paths of the tools: the program's tool folder (project::toolDir) + "ffmpeg" /
+// "ffprobe".
 // The search path is never consulted, and the files are not checked for existence.
 QString GetFFmpegPath();
 QString GetFFProbePath();
