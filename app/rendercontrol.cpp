@@ -47,7 +47,8 @@ void RenderControl::RzBmpButtonStep3RenderClick()
     // A cancelled job may still be winding down with step 3 shown again.
     if (m_executing)
         return;
-    const render::RenderJobSettings settings = jobSettings(*m_form.step3());
+    render::RenderJobSettings settings = jobSettings(*m_form.step3());
+    settings.projectFile = m_form.projectFile();
     ProgressPage* progress = m_form.progressPage();
     render::RenderJobHooks hooks;
     hooks.writeJobFile = [this](const QString& file) { m_form.writeProject(file); };

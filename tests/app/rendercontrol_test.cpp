@@ -253,6 +253,10 @@ void RenderControlTest::refusalsStartNothing_data()
     QTest::newRow("empty width") << "" << "" << "" << "" << false << 100;
     QTest::newRow("odd width") << "" << "" << "" << "161" << false << 100;
     QTest::newRow("another job runs") << "" << "" << "" << "160" << true << 103;
+    QTest::newRow("output is one of the slides") << "<slide>"
+                                                 << ""
+                                                 << ""
+                                                 << "160" << false << 111;
 }
 
 void RenderControlTest::refusalsStartNothing()
@@ -264,8 +268,10 @@ void RenderControlTest::refusalsStartNothing()
     QFETCH(bool, locked);
     QFETCH(int, instruction);
     RenderWindow w;
+    const QString slide = w.env.path(u"a.jpg"_qs);
+    const qint64 slideBytes = QFileInfo(slide).size();
     if (!output.isEmpty())
-        w.output = output;
+        w.output = output == u"<slide>" ? slide : output;
     w.setSize(width, u"90"_qs);
     if (!jobFile.isEmpty())
         w.window->step3()->setJobFile(jobFile, true);
@@ -281,13 +287,16 @@ void RenderControlTest::refusalsStartNothing()
     w.clickRender();
 
     QCOMPARE(w.instructions(), QStringList{w.str(instruction)});
-    QCOMPARE(w.env.desktop->taskDialogs[0].text.content, w.str(instruction + 1));
+    QVERIFY(w.env.desktop->taskDialogs[0].text.content.startsWith(w.str(instruction + 1)));
     QCOMPARE(w.env.desktop->taskDialogs[0].text.footer, w.str(instruction + 2));
     QVERIFY(w.shown(WizardPage::Step3));
     QVERIFY(w.window->stepControl()->isEnabled());
     QVERIFY(!w.render()->ActionExecuting());
     QCOMPARE(finished.size(), 0);
-    QVERIFY(!QFileInfo::exists(w.output));
+    if (w.output == slide)
+        QCOMPARE(QFileInfo(slide).size(), slideBytes);
+    else
+        QVERIFY(!QFileInfo::exists(w.output));
 }
 
 void RenderControlTest::closingDuringARender_data()
