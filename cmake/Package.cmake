@@ -32,9 +32,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VISTAREL_WEBSITE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # ffmpeg and ffprobe are run, not linked; fonts-wine has the subtitles' Tahoma; the
 # platform plugins let the window open at all; the image plugins read more picture
-# formats; the translations put Qt's own dialogs into the program's language.
+# formats; the translations put Qt's own dialogs into the program's language; opencv-data
+# has the face cascades of the automatic motion.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "ffmpeg, fonts-wine, qt6-qpa-plugins, qt6-image-formats-plugins, qt6-translations-l10n")
+    "ffmpeg, fonts-wine, qt6-qpa-plugins, qt6-image-formats-plugins, qt6-translations-l10n, opencv-data")
 # Opening the finished video and the desktop databases the package scripts refresh.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, shared-mime-info, desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${package_files}/postinst ${package_files}/postrm)

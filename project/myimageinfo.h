@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -12,8 +13,9 @@ inline constexpr Colour kWhite = 0x00FFFFFF;
 inline constexpr Colour kBlack = 0x00000000;
 
 // The settings of one slide. Most fields are positions in the fixed option lists of
-// optionlists.h, not physical values. A new record is all zero, false and empty; the
-// creating paths of recordcreation.h fill in their values.
+// optionlists.h, not physical values. A new record is all zero, false and empty (but for
+// the motion strength, whose default is position 1); the creating paths of
+// recordcreation.h fill in their values.
 class TMyImageInfo
 {
 public:
@@ -28,6 +30,12 @@ public:
     std::int32_t FontSize = 0;           // plain subtitles only: 0 large, 1 medium, 2 small
     QString SubtitleEdit;                // editor snapshot, hexadecimal
     std::int32_t AudioMode = 0;          // clips: 0 own sound, 1 music, 2 both
+    std::int32_t Motion = 0;             // pictures: position in the motion list, 0 none
+    std::int32_t MotionStrength = 1;     // position in the motion-strength list (10 %)
+    // A custom motion's first and last view of the picture, in its pixels after EXIF
+    // orientation; empty when none was set.
+    QRectF MotionStart;
+    QRectF MotionEnd;
 
     friend bool operator==(const TMyImageInfo&, const TMyImageInfo&) = default;
 };

@@ -42,6 +42,38 @@ std::int64_t transitionMsOfPosition(std::int32_t position)
     return std::clamp<std::int64_t>(500 + 250 * std::int64_t(position), 0, kMaxTimingMs);
 }
 
+MotionKind motionKindOf(std::int32_t stored)
+{
+    return (stored >= 0 && stored < kMotionKindCount) ? MotionKind(stored) : MotionKind::None;
+}
+
+QStringList motionEntries()
+{
+    return {QStringLiteral("keine"),
+            QStringLiteral("automatisch"),
+            QStringLiteral("hineinzoomen"),
+            QStringLiteral("herauszoomen"),
+            QStringLiteral("von links nach rechts"),
+            QStringLiteral("von rechts nach links"),
+            QStringLiteral("von oben nach unten"),
+            QStringLiteral("von unten nach oben"),
+            QStringLiteral("eigene")};
+}
+
+QStringList motionStrengthEntries()
+{
+    return {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
+            QStringLiteral("30")};
+}
+
+double motionStrengthOf(std::int32_t position)
+{
+    static const QStringList entries = motionStrengthEntries();
+    if (position < 0 || position >= entries.size())
+        position = kDefaultMotionStrengthPosition;
+    return entries[position].toDouble() / 100.0;
+}
+
 AudioMode audioModeOf(std::int32_t stored)
 {
     return (stored >= 0 && stored <= 2) ? AudioMode(stored) : AudioMode::OwnSound;

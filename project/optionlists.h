@@ -40,4 +40,30 @@ enum class AudioMode : std::int32_t { OwnSound = 0, Music = 1, OwnSoundAndMusic 
 // A stored audio mode outside 0..2 is treated as 0.
 AudioMode audioModeOf(std::int32_t stored);
 
+// How a still picture moves (clips keep their own motion), in the order of the step-2
+// motion list.
+enum class MotionKind : std::int32_t {
+    None = 0,
+    Automatic = 1,
+    ZoomIn = 2,
+    ZoomOut = 3,
+    PanLeftToRight = 4,
+    PanRightToLeft = 5,
+    PanTopToBottom = 6,
+    PanBottomToTop = 7,
+    Custom = 8,
+};
+inline constexpr int kMotionKindCount = 9;
+// A stored motion outside 0..8 is treated as none.
+MotionKind motionKindOf(std::int32_t stored);
+// The motion list's German texts (translated by the language files).
+QStringList motionEntries();
+
+// How far a picture zooms or pans: "5", "10", "15", "20", "30" per cent.
+QStringList motionStrengthEntries();
+inline constexpr int kDefaultMotionStrengthPosition = 1; // 10 %
+// The fraction of a strength position (0.10 for position 1); a position without entry
+// counts as the default.
+double motionStrengthOf(std::int32_t position);
+
 } // namespace vistarel::project

@@ -3,6 +3,7 @@
 #include "lang/inifile.h"
 #include "lang/textdecoding.h"
 #include "project/myimageinfo.h"
+#include "project/optionlists.h"
 #include "project/slidelist.h"
 #include "project/transitioncatalogue.h"
 #include "project/valuesyntax.h"
@@ -60,6 +61,10 @@ TMyImageInfo readRecord(const IniDocument& doc, const QString& section)
     r.FontColor = parseProjectColour(readText(doc, section, "FontColor")).value_or(kWhite);
     r.FontSize = readInteger(doc, section, "FontSize", 1);
     r.AudioMode = readInteger(doc, section, "AudioMode", 0);
+    r.Motion = readInteger(doc, section, "Motion", 0);
+    r.MotionStrength = readInteger(doc, section, "MotionStrength", kDefaultMotionStrengthPosition);
+    r.MotionStart = parseProjectRect(readText(doc, section, "MotionStart")).value_or(QRectF());
+    r.MotionEnd = parseProjectRect(readText(doc, section, "MotionEnd")).value_or(QRectF());
     return r;
 }
 

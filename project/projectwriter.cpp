@@ -1,6 +1,7 @@
 #include "project/projectfile.h"
 
 #include "project/myimageinfo.h"
+#include "project/optionlists.h"
 #include "project/slidelist.h"
 #include "project/transitioncatalogue.h"
 #include "project/valuesyntax.h"
@@ -39,6 +40,22 @@ void writeSettings(LineWriter& w, const OutputSettings& s, const VersionNumbers&
     w.line({});
 }
 
+// Motion keys only where they differ from the default, so that a project without motion
+// is written as before.
+void writeMotion(LineWriter& w, const TMyImageInfo& r)
+{
+    if (r.Motion != std::int32_t(MotionKind::None))
+        w.key("Motion", r.Motion);
+    if (r.MotionStrength != kDefaultMotionStrengthPosition)
+        w.key("MotionStrength", r.MotionStrength);
+    if (r.Motion != std::int32_t(MotionKind::Custom))
+        return;
+    if (!r.MotionStart.isEmpty())
+        w.key("MotionStart", formatProjectRect(r.MotionStart));
+    if (!r.MotionEnd.isEmpty())
+        w.key("MotionEnd", formatProjectRect(r.MotionEnd));
+}
+
 void writeRecord(LineWriter& w, const TMyImageInfo& r)
 {
     w.key("Duration", r.Duration);
@@ -53,6 +70,7 @@ void writeRecord(LineWriter& w, const TMyImageInfo& r)
     w.key("FontColor", formatProjectColour(r.FontColor));
     w.key("FontSize", r.FontSize);
     w.key("AudioMode", r.AudioMode);
+    writeMotion(w, r);
 }
 
 // What a slide without record is saved as: a fixed block, which differs from a record's

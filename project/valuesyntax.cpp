@@ -1,6 +1,9 @@
 #include "project/valuesyntax.h"
 
+#include <QStringList>
+
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace vistarel::project {
@@ -100,6 +103,39 @@ QString formatProjectColour(Colour value)
             return QLatin1String(named.name);
     }
     return QStringLiteral("$%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+std::optional<QRectF> parseProjectRect(const QString& text)
+{
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 4)
+        return std::nullopt;
+    double values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(values[i]))
+            return std::nullopt;
+    }
+    if (!(values[2] > 0 && values[3] > 0))
+        return std::nullopt;
+    return QRectF(values[0], values[1], values[2], values[3]);
+}
+
+QString formatProjectRect(const QRectF& rect)
+{
+    // 'g' with 17 digits reads back exactly; the shortest exact form is tried first so that
+    // whole and simple numbers stay readable.
+    const auto number = [](double v) {
+        for (int digits = 6; digits < 17; ++digits) {
+            const QString text = QString::number(v, 'g', digits);
+            if (text.toDouble() == v)
+                return text;
+        }
+        return QString::number(v, 'g', 17);
+    };
+    return number(rect.x()) + u',' + number(rect.y()) + u',' + number(rect.width()) + u',' +
+           number(rect.height());
 }
 
 } // namespace vistarel::project

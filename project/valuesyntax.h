@@ -26,4 +26,10 @@ std::optional<Colour> parseProjectColour(const QString& text);
 // The table's name for the value, else "$" and eight upper-case hexadecimal digits.
 QString formatProjectColour(Colour value);
 
+// Rectangles of a custom motion: "x,y,w,h" with a point as decimal separator. Width and
+// height must be positive and every number finite; anything else gives nullopt.
+std::optional<QRectF> parseProjectRect(const QString& text);
+// The shortest form that reads back to the same numbers ("10,20.5,640,360").
+QString formatProjectRect(const QRectF& rect);
+
 } // namespace vistarel::project

@@ -14,13 +14,6 @@ int roundHalfEven(double value)
     return int(std::nearbyint(value));
 }
 
-QImage blackFrame(int W, int H)
-{
-    QImage frame(W, H, QImage::Format_RGB888);
-    frame.fill(Qt::black);
-    return frame;
-}
-
 // Copies `picture` into `frame` with its top-left corner at (x, y), replacing the pixels
 // there; whatever falls outside the frame is cut off.
 void placeAt(QImage& frame, const QImage& picture, int x, int y)
@@ -36,6 +29,13 @@ void placeAt(QImage& frame, const QImage& picture, int x, int y)
 }
 
 } // namespace
+
+QImage blackFrame(int W, int H)
+{
+    QImage frame(W, H, QImage::Format_RGB888);
+    frame.fill(Qt::black);
+    return frame;
+}
 
 QSize fitDownSize(QSize picture, int W, int H)
 {

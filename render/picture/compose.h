@@ -11,6 +11,10 @@ namespace vistarel::render {
 // 24-bit picture (the result is Format_RGB888), run on the caller's thread and never fail;
 // a null picture counts as one of size 0 x 0.
 
+// A W x H Format_RGB888 frame filled black: the frame before the first slide and the
+// picture that stands in for media that cannot be read.
+QImage blackFrame(int W, int H);
+
 // The size FitDown gives a w x h picture in a W x H frame: unchanged when it fits (or is
 // empty), otherwise scaled by the smaller of W / w and H / h, rounded half to even (at
 // least 1 x 1).

@@ -125,12 +125,12 @@ void storeWeights(const std::vector<double>& real, int lo, double total, Taps& t
     std::copy(fixed.begin() + begin, fixed.begin() + end, out);
 }
 
-// Taps of the output indices [from, from + n) when sourceSize samples become targetSize.
-// Output pixel centres map onto the source by the size ratio; when shrinking, the filter
-// is widened by the same ratio so that every source pixel contributes.
-Taps makeTaps(int sourceSize, int targetSize, int from, int n, ResampleFilter filter)
+// Taps of the output indices [from, from + n) of an axis on which output index i is
+// centred on source position origin + (i + 0.5) * scale (scale: source samples per output
+// sample). When shrinking, the filter is widened by the scale so that every source sample
+// contributes. Samples past the source's ends are left out and the rest renormalised.
+Taps makeTaps(int sourceSize, double origin, double scale, int from, int n, ResampleFilter filter)
 {
-    const double scale = double(sourceSize) / targetSize;
     const double widen = std::max(scale, 1.0);
     const double reach = kernelSupport(filter) * widen;
     Taps taps;
@@ -141,7 +141,7 @@ Taps makeTaps(int sourceSize, int targetSize, int from, int n, ResampleFilter fi
     std::vector<double> real;
     std::vector<std::int32_t> fixed; // reused by every output index
     for (int i = 0; i < n; ++i) {
-        const double centre = (from + i + 0.5) * scale;
+        const double centre = origin + (from + i + 0.5) * scale;
         const int lo = std::clamp(int(std::floor(centre - reach)), 0, sourceSize - 1);
         const int hi = std::clamp(int(std::ceil(centre + reach)), lo + 1, sourceSize);
         real.assign(std::size_t(hi - lo), 0.0);
@@ -151,8 +151,8 @@ Taps makeTaps(int sourceSize, int targetSize, int from, int n, ResampleFilter fi
             total += real[std::size_t(s - lo)];
         }
         if (total <= 1e-9) {
-            // Cannot happen for these kernels; fall back to the nearest sample.
-            const int nearest = std::clamp(int(centre), lo, hi - 1);
+            // Only a centre past the source's ends gets here: the nearest sample stands.
+            const int nearest = std::clamp(int(std::floor(centre)), lo, hi - 1);
             std::fill(real.begin(), real.end(), 0.0);
             real[std::size_t(nearest - lo)] = 1.0;
             total = 1.0;
@@ -160,6 +160,12 @@ Taps makeTaps(int sourceSize, int targetSize, int from, int n, ResampleFilter fi
         storeWeights(real, lo, total, taps, i, fixed);
     }
     return taps;
+}
+
+// Output index i of sourceSize samples resampled to targetSize.
+Taps makeTaps(int sourceSize, int targetSize, int from, int n, ResampleFilter filter)
+{
+    return makeTaps(sourceSize, 0.0, double(sourceSize) / targetSize, from, n, filter);
 }
 
 inline std::uint8_t toByte(std::int32_t accumulated)
@@ -258,6 +264,62 @@ int threadsFor(double work, int requested)
     return std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 8);
 }
 
+QImage asRgb888(const QImage& source)
+{
+    return source.format() == QImage::Format_RGB888 ? source
+                                                    : source.convertToFormat(QImage::Format_RGB888);
+}
+
+// The two passes over the taps: an output of columns.size() x rows.size() pixels.
+QImage applyTaps(const QImage& in, Taps columns, Taps rows, int threads)
+{
+    const int width = columns.size();
+    const int height = rows.size();
+    const int columnLo = columns.lowest();
+    const int columnHi = columns.highest();
+    const int rowLo = rows.lowest();
+    const int rowHi = rows.highest();
+    const double w = width;
+    const double h = height;
+    const double horizontalTap = 3.0 * kHorizontalCost * columns.averageCount();
+    const double verticalTap = 3.0 * rows.averageCount();
+    const double horizontalFirst = (rowHi - rowLo) * w * horizontalTap + h * w * verticalTap;
+    const double verticalFirst = h * (columnHi - columnLo) * verticalTap + h * w * horizontalTap;
+
+    QImage result(width, height, QImage::Format_RGB888);
+    const Target out{result.bits(), result.bytesPerLine()};
+    const Plane input{in.constBits(), in.bytesPerLine()};
+    const int count = threadsFor(std::min(horizontalFirst, verticalFirst), threads);
+    if (horizontalFirst < verticalFirst) {
+        // Filter only the source rows the vertical taps reach, then go down the columns.
+        const std::ptrdiff_t midStride = 3 * std::ptrdiff_t(width);
+        const std::unique_ptr<std::uint8_t[]> mid(
+            new std::uint8_t[std::size_t(midStride) * std::size_t(rowHi - rowLo)]);
+        const Plane from{input.bits + rowLo * input.stride, input.stride};
+        forBands(rowHi - rowLo, count, [&](int a, int b) {
+            horizontalRows(from, Target{mid.get(), midStride}, a, b, columns);
+        });
+        rows.shift(rowLo);
+        forBands(height, count, [&](int a, int b) {
+            verticalRows(Plane{mid.get(), midStride}, out, int(midStride), a, b, rows);
+        });
+    } else {
+        // Filter only the source columns the horizontal taps reach down, then along rows.
+        const std::ptrdiff_t midStride = 3 * std::ptrdiff_t(columnHi - columnLo);
+        const std::unique_ptr<std::uint8_t[]> mid(
+            new std::uint8_t[std::size_t(midStride) * std::size_t(height)]);
+        const Plane from{input.bits + 3 * columnLo, input.stride};
+        forBands(height, count, [&](int a, int b) {
+            verticalRows(from, Target{mid.get(), midStride}, int(midStride), a, b, rows);
+        });
+        columns.shift(columnLo);
+        forBands(height, count, [&](int a, int b) {
+            horizontalRows(Plane{mid.get(), midStride}, out, a, b, columns);
+        });
+    }
+    return result;
+}
+
 } // namespace
 
 QImage resampleRegion(const QImage& source, int width, int height, const QRect& wanted,
@@ -266,54 +328,26 @@ QImage resampleRegion(const QImage& source, int width, int height, const QRect& 
     const QRect region = wanted & QRect(0, 0, width, height);
     if (source.isNull() || width <= 0 || height <= 0 || region.isEmpty())
         return {};
-    const QImage in = source.format() == QImage::Format_RGB888
-                          ? source
-                          : source.convertToFormat(QImage::Format_RGB888);
-    Taps columns = makeTaps(in.width(), width, region.left(), region.width(), filter);
-    Taps rows = makeTaps(in.height(), height, region.top(), region.height(), filter);
-    const int columnLo = columns.lowest();
-    const int columnHi = columns.highest();
-    const int rowLo = rows.lowest();
-    const int rowHi = rows.highest();
-    const double w = region.width();
-    const double h = region.height();
-    const double horizontalTap = 3.0 * kHorizontalCost * columns.averageCount();
-    const double verticalTap = 3.0 * rows.averageCount();
-    const double horizontalFirst = (rowHi - rowLo) * w * horizontalTap + h * w * verticalTap;
-    const double verticalFirst = h * (columnHi - columnLo) * verticalTap + h * w * horizontalTap;
+    const QImage in = asRgb888(source);
+    return applyTaps(in, makeTaps(in.width(), width, region.left(), region.width(), filter),
+                     makeTaps(in.height(), height, region.top(), region.height(), filter),
+                     threads);
+}
 
-    QImage result(region.size(), QImage::Format_RGB888);
-    const Target out{result.bits(), result.bytesPerLine()};
-    const Plane input{in.constBits(), in.bytesPerLine()};
-    const int count = threadsFor(std::min(horizontalFirst, verticalFirst), threads);
-    if (horizontalFirst < verticalFirst) {
-        // Filter only the source rows the vertical taps reach, then go down the columns.
-        const std::ptrdiff_t midStride = 3 * std::ptrdiff_t(region.width());
-        const std::unique_ptr<std::uint8_t[]> mid(
-            new std::uint8_t[std::size_t(midStride) * std::size_t(rowHi - rowLo)]);
-        const Plane from{input.bits + rowLo * input.stride, input.stride};
-        forBands(rowHi - rowLo, count, [&](int a, int b) {
-            horizontalRows(from, Target{mid.get(), midStride}, a, b, columns);
-        });
-        rows.shift(rowLo);
-        forBands(region.height(), count, [&](int a, int b) {
-            verticalRows(Plane{mid.get(), midStride}, out, int(midStride), a, b, rows);
-        });
-    } else {
-        // Filter only the source columns the horizontal taps reach down, then along rows.
-        const std::ptrdiff_t midStride = 3 * std::ptrdiff_t(columnHi - columnLo);
-        const std::unique_ptr<std::uint8_t[]> mid(
-            new std::uint8_t[std::size_t(midStride) * std::size_t(region.height())]);
-        const Plane from{input.bits + 3 * columnLo, input.stride};
-        forBands(region.height(), count, [&](int a, int b) {
-            verticalRows(from, Target{mid.get(), midStride}, int(midStride), a, b, rows);
-        });
-        columns.shift(columnLo);
-        forBands(region.height(), count, [&](int a, int b) {
-            horizontalRows(Plane{mid.get(), midStride}, out, a, b, columns);
-        });
-    }
-    return result;
+QImage resampleView(const QImage& source, const QRectF& view, int width, int height,
+                    const QRect& wanted, ResampleFilter filter, int threads)
+{
+    const QRect region = wanted & QRect(0, 0, width, height);
+    if (source.isNull() || width <= 0 || height <= 0 || region.isEmpty() || !(view.width() > 0) ||
+        !(view.height() > 0))
+        return {};
+    const QImage in = asRgb888(source);
+    return applyTaps(in,
+                     makeTaps(in.width(), view.x(), view.width() / width, region.left(),
+                              region.width(), filter),
+                     makeTaps(in.height(), view.y(), view.height() / height, region.top(),
+                              region.height(), filter),
+                     threads);
 }
 
 QImage resample(const QImage& source, int width, int height, ResampleFilter filter)

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 
 namespace vistarel::render {
 
@@ -24,5 +25,16 @@ QImage resample(const QImage& source, int width, int height, ResampleFilter filt
 // picks a count by the amount of work, otherwise at most that many threads are used.
 QImage resampleRegion(const QImage& source, int width, int height, const QRect& region,
                       ResampleFilter filter, int threads = 0);
+
+// The picture seen through `view` (a rectangle in the picture's own pixel units, fractional,
+// which may reach past its edges) scaled onto a width x height frame: output pixel (x, y)
+// is the filtered picture around (view.x + (x + 0.5) * view.width / width, likewise y).
+// Only `region` of the frame is made, as a region-sized picture. Samples past the picture's
+// edges are left out and the rest renormalised, so a pixel whose footprint lies partly
+// outside shows the colours at the picture's edge: callers blend such pixels with what
+// lies around the picture. threads as for resampleRegion; a null source, an empty view or
+// region gives a null image.
+QImage resampleView(const QImage& source, const QRectF& view, int width, int height,
+                    const QRect& region, ResampleFilter filter, int threads = 0);
 
 } // namespace vistarel::render

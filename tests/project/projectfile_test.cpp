@@ -1,3 +1,4 @@
+#include "project/optionlists.h"
 #include "project/projectfile.h"
 #include "project/slidelist.h"
 #include "tests/common/writelimit.h"
@@ -129,6 +130,66 @@ TEST_F(ProjectFixture, RoundTripIsByteIdenticalAndKeepsEveryField)
     }
     EXPECT_EQ(loadedOut, out);
     EXPECT_EQ(buildProjectFile(loaded, loadedOut, kVersion), first);
+}
+
+TEST_F(ProjectFixture, MotionKeysFollowTheRecordAndAreWrittenOnlyWhenSet)
+{
+    SlideList slides;
+    for (int i = 0; i < 3; ++i)
+        slides.appendFile(media(QStringLiteral("m%1.jpg").arg(i)));
+    // Custom with both rectangles and a strength of its own.
+    TMyImageInfo& custom = slides.settingsOnDemand(0);
+    custom.Motion = 8;
+    custom.MotionStrength = 4;
+    custom.MotionStart = QRectF(0, 10.5, 1600, 900);
+    custom.MotionEnd = QRectF(400.25, 300, 1200, 675);
+    // A preset keeps rectangles from an earlier custom choice, which are not written.
+    TMyImageInfo& zoom = slides.settingsOnDemand(1);
+    zoom.Motion = 2;
+    zoom.MotionStart = QRectF(1, 2, 3, 4);
+    // Defaults only: the block ends with AudioMode as before.
+    slides.settingsOnDemand(2);
+    const QByteArray file = buildProjectFile(slides, OutputSettings{}, kVersion);
+    EXPECT_TRUE(file.contains("AudioMode=0\r\nMotion=8\r\nMotionStrength=4\r\n"
+                              "MotionStart=0,10.5,1600,900\r\nMotionEnd=400.25,300,1200,675\r\n\r\n"
+                              "[Image1]"));
+    EXPECT_TRUE(file.contains("AudioMode=0\r\nMotion=2\r\n\r\n[Image2]"));
+    EXPECT_TRUE(file.endsWith("AudioMode=0\r\n\r\n"));
+
+    const QString path = write(file);
+    SlideList loaded;
+    OutputSettings out;
+    ASSERT_EQ(readProjectFile(path, loaded, out).status, LoadResult::Status::Loaded);
+    ASSERT_EQ(loaded.count(), 3);
+    EXPECT_EQ(*loaded.settings(0), custom);
+    EXPECT_EQ(loaded.settings(1)->Motion, 2);
+    EXPECT_TRUE(loaded.settings(1)->MotionStart.isNull());
+    EXPECT_EQ(loaded.settings(2)->Motion, 0);
+    EXPECT_EQ(loaded.settings(2)->MotionStrength, 1);
+    EXPECT_EQ(buildProjectFile(loaded, out, kVersion), file);
+}
+
+TEST_F(ProjectFixture, MotionValuesThatCannotBeUsedLoadAsNone)
+{
+    const QString a = media(u"a.jpg"_qs);
+    const QString path = write(lines(
+        u"[Image0]\nFilename=%1\nMotion=8\nMotionStart=1,2,0,4\nMotionEnd=1,2,3\n"
+        "[Image1]\nFilename=%1\nMotion=8\nMotionStart=a,b,c,d\nMotionEnd=nan,1,2,3\n"
+        "[Image2]\nFilename=%1\nMotion=99\nMotionStrength=x\nMotionStart= 5 , 6 , 7 , 8 \n"_qs.arg(a)));
+    SlideList slides;
+    OutputSettings out;
+    ASSERT_EQ(readProjectFile(path, slides, out).status, LoadResult::Status::Loaded);
+    ASSERT_EQ(slides.count(), 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(slides.settings(i)->MotionStart.isNull()) << i;
+        EXPECT_TRUE(slides.settings(i)->MotionEnd.isNull()) << i;
+    }
+    // An unknown motion is kept as stored (and treated as none), like other numbers.
+    EXPECT_EQ(slides.settings(2)->Motion, 99);
+    EXPECT_EQ(motionKindOf(slides.settings(2)->Motion), MotionKind::None);
+    EXPECT_EQ(slides.settings(2)->MotionStrength, 1);
+    EXPECT_EQ(slides.settings(2)->MotionStart, QRectF(5, 6, 7, 8));
+    EXPECT_TRUE(buildProjectFile(slides, out, kVersion).contains("Motion=99\r\n\r\n"));
 }
 
 TEST_F(ProjectFixture, ReaderRulesForValues)
