@@ -5,6 +5,7 @@
 
 #include "render/export/framewriter.h"
 #include "render/export/segments.h"
+#include "render/export/slideimage.h"
 #include "render/export/timeline.h"
 #include "render/host.h"
 #include "render/picture/resample.h"
@@ -23,10 +24,11 @@ class TMyImageInfo;
 
 namespace vistarel::render {
 
-// A slide's picture decoded and composed at the frame size on a worker thread.
+// A slide's picture decoded and composed at the frame size on a worker thread, or made
+// into a moving still when the slide has a motion.
 struct PreparedPicture
 {
-    QImage picture;
+    SlideImage image;
     bool loaded = false; // false: the file could not be read (the picture is black)
 };
 
@@ -48,11 +50,19 @@ private:
     bool exportSlide(int index);
     bool loadClipFrame(const QString& clip, const SlideSettings& settings, QImage& into);
     void startPicture(int index);
-    QImage takePicture(int index);
-    void renderTransition(int index, const QImage& start, const QImage& target,
+    SlideImage takePicture(int index);
+    MotionSpan motionSpan(int index, const SlideSettings& settings) const;
+    void renderTransition(int index, const SlideImage& start, const SlideImage& target,
                           const SlideSettings& settings);
+    // A transition between two pictures of which at least one moves: each frame is made
+    // from the two pictures at its moment.
+    void renderMovingTransition(const SlideImage& start, const SlideImage& target,
+                                const SlideSettings& settings);
     void writeFallbackFrame(int index, const QImage& target, const QString& reason);
     void writeStill(int index, const QImage& picture, const SlideSettings& settings);
+    // The display time of a moving slide: one frame after the other, the subtitle on top.
+    void writeMovingStill(int index, const SlideImage& image);
+    void countFrame();
     int finishSegments();
     int finishFrames();
     void ReportFrameProgress();
@@ -93,8 +103,8 @@ private:
     QStringList m_errors;
     bool m_workFolderReported = false;
 
-    QImage m_previous;
-    QImage m_current;
+    SlideImage m_previous;
+    SlideImage m_current;
     int m_preparedIndex = -1;
     QFuture<PreparedPicture> m_prepared;
     FrameWriter m_writer;

@@ -4,7 +4,9 @@
 #include "project/slidelist.h"
 #include "render/export/exporter.h"
 #include "render/export/workfolder.h"
+#include "render/motion/slidemotion.h"
 #include "render/picture/compose.h"
+#include "render/picture/overlaylayer.h"
 #include "render/picture/pictureloader.h"
 #include "render/tools/mediaprobe.h"
 #include "render/transitions/transitionrun.h"
@@ -25,12 +27,24 @@ namespace vistarel::render {
 namespace {
 
 PreparedPicture preparePicture(const QString& file, int W, int H, const SlideSettings& settings,
-                               ResampleFilter filter)
+                               ResampleFilter filter, const motion::SlideMotion& motion,
+                               const QString& cacheFolder)
 {
     PreparedPicture prepared;
-    prepared.picture = decodePicture(file, FitHint{{W, H}, settings.stretch});
-    prepared.loaded = !prepared.picture.isNull();
-    ComposeSlidePicture(prepared.picture, W, H, settings.stretch, settings.blur, filter);
+    if (motion.moves()) {
+        const QImage picture =
+            decodePicture(file, motion::decodeHintFor(motion, {W, H}, settings.stretch));
+        prepared.loaded = !picture.isNull();
+        prepared.image.moving = motion::makeMovingStill(motion, file, picture, {W, H},
+                                                        settings.stretch, settings.blur, cacheFolder);
+        if (!prepared.image.moving)
+            prepared.image.picture = blackFrame(W, H);
+        return prepared;
+    }
+    QImage picture = decodePicture(file, FitHint{{W, H}, settings.stretch});
+    prepared.loaded = !picture.isNull();
+    ComposeSlidePicture(picture, W, H, settings.stretch, settings.blur, filter);
+    prepared.image.picture = std::move(picture);
     return prepared;
 }
 
@@ -143,24 +157,29 @@ bool SlideshowExporter::exportSlide(int index)
     const bool first = index == 0;
     const project::TMyImageInfo* record = m_slides.settings(index);
     const SlideSettings settings = resolveSlideSettings(record, first);
-    QImage& target = first ? m_previous : m_current;
+    SlideImage& target = first ? m_previous : m_current;
     const QString file = m_slides.fileName(index);
 
     if (isVideo(index)) {
-        if (!loadClipFrame(file, settings, target))
+        target = {};
+        if (!loadClipFrame(file, settings, target.picture))
             return false;
     } else {
         target = takePicture(index);
+        target.span = motionSpan(index, settings);
     }
     if (index + 1 < m_slides.count() && !isVideo(index + 1))
         startPicture(index + 1);
 
     if (settings.effect != 0) {
-        const QImage start = first ? QImage() : m_previous;
+        const SlideImage start = first ? SlideImage{blackFrame(m_W, m_H), nullptr, {}} : m_previous;
         renderTransition(index, start, target, settings);
     }
     if (!isVideo(index)) {
-        writeStill(index, target, settings);
+        if (target.moves())
+            writeMovingStill(index, target);
+        else
+            writeStill(index, target.picture, settings);
         if (!first)
             m_previous = m_current;
         return true;
@@ -169,12 +188,25 @@ bool SlideshowExporter::exportSlide(int index)
     if (!ProcessClip(index, record, settings.stretch, settings.blur, lastFrameOk))
         return false;
     if (lastFrameOk) {
-        LoadPictureFile(m_host, m_previous, workFile("clip_last.png"));
-        CenterOnBlack(m_previous, m_W, m_H);
+        m_previous = {};
+        LoadPictureFile(m_host, m_previous.picture, workFile("clip_last.png"));
+        CenterOnBlack(m_previous.picture, m_W, m_H);
     } else if (!first) {
         m_previous = m_current;
     }
     return true;
+}
+
+MotionSpan SlideshowExporter::motionSpan(int index, const SlideSettings& settings) const
+{
+    MotionSpan span;
+    if (settings.effect != 0)
+        span.in = transitionFrameCount(settings.transitionMs);
+    span.still = settings.displaySeconds * kFramesPerSecond;
+    if (nextSlideHasTransition(index))
+        span.out = transitionFrameCount(
+            resolveSlideSettings(m_slides.settings(index + 1), false).transitionMs);
+    return span;
 }
 
 bool SlideshowExporter::nextSlideHasTransition(int index) const
@@ -203,15 +235,17 @@ void SlideshowExporter::startPicture(int index)
 {
     if (m_preparedIndex == index)
         return;
-    const SlideSettings settings = resolveSlideSettings(m_slides.settings(index), index == 0);
+    const project::TMyImageInfo* record = m_slides.settings(index);
+    const SlideSettings settings = resolveSlideSettings(record, index == 0);
     // The first slide of a show is fitted with the sharper filter.
     const ResampleFilter filter = index == 0 ? ResampleFilter::Lanczos3 : ResampleFilter::FastLinear;
     m_prepared = QtConcurrent::run(preparePicture, m_slides.fileName(index), m_W, m_H, settings,
-                                   filter);
+                                   filter, motion::slideMotionOf(record, isVideo(index)),
+                                   motion::faceCacheFolder(m_host.AppDataDir()));
     m_preparedIndex = index;
 }
 
-QImage SlideshowExporter::takePicture(int index)
+SlideImage SlideshowExporter::takePicture(int index)
 {
     startPicture(index);
     PreparedPicture prepared = waitPumping(m_host, m_prepared);
@@ -220,20 +254,27 @@ QImage SlideshowExporter::takePicture(int index)
     // The slide goes on as a black frame after the loader's dialog.
     if (!prepared.loaded)
         showPictureLoadError(m_host, m_slides.fileName(index));
-    return prepared.picture;
+    return prepared.image;
 }
 
-void SlideshowExporter::renderTransition(int index, const QImage& start, const QImage& target,
-                                         const SlideSettings& settings)
+void SlideshowExporter::renderTransition(int index, const SlideImage& start,
+                                         const SlideImage& target, const SlideSettings& settings)
 {
-    QImage from = start;
-    if (from.isNull()) {
-        from = QImage(m_W, m_H, QImage::Format_RGB888);
-        from.fill(Qt::black);
+    if (start.moves() || target.moves()) {
+        // Both pictures are taken at each frame's moment; a run of two single pixels says
+        // whether the effect can be made at all.
+        const QImage pixel = blackFrame(1, 1);
+        const transitions::TransitionRun probe(settings.effect, pixel, pixel);
+        if (!probe.isValid())
+            writeFallbackFrame(index, target.frameAt(0), probe.errorString());
+        else
+            renderMovingTransition(start, target, settings);
+        return;
     }
-    auto run = std::make_shared<const transitions::TransitionRun>(settings.effect, from, target);
+    auto run = std::make_shared<const transitions::TransitionRun>(settings.effect, start.picture,
+                                                                  target.picture);
     if (!run->isValid()) {
-        writeFallbackFrame(index, target, run->errorString());
+        writeFallbackFrame(index, target.picture, run->errorString());
         return;
     }
     const int frames = transitionFrameCount(settings.transitionMs);
@@ -251,11 +292,40 @@ void SlideshowExporter::renderTransition(int index, const QImage& start, const Q
             return out;
         });
         m_run << concatFileLine(path) << concatDurationLine(kFrameSeconds);
-        ++m_frameNumber;
-        ++m_framesDone;
-        ++m_workDone;
-        ReportFrameProgress();
+        countFrame();
     }
+}
+
+void SlideshowExporter::renderMovingTransition(const SlideImage& start, const SlideImage& target,
+                                               const SlideSettings& settings)
+{
+    const int frames = transitionFrameCount(settings.transitionMs);
+    // The leaving slide is in the last part of its motion, the coming one in the first.
+    const int startOffset = start.span.in + start.span.still;
+    const int effect = settings.effect;
+    for (int k = 0; k < frames; ++k) {
+        if (m_host.ActionCanceled)
+            return;
+        const QString path = FrameFileName(m_folder, m_frameNumber);
+        const float progress = transitions::frameProgress(k, frames);
+        m_writer.submit(path, [start, target, startOffset, k, effect, progress] {
+            const transitions::TransitionRun run(effect, start.frameAt(startOffset + k),
+                                                 target.frameAt(k));
+            QImage out;
+            run.render(progress, out);
+            return out;
+        });
+        m_run << concatFileLine(path) << concatDurationLine(kFrameSeconds);
+        countFrame();
+    }
+}
+
+void SlideshowExporter::countFrame()
+{
+    ++m_frameNumber;
+    ++m_framesDone;
+    ++m_workDone;
+    ReportFrameProgress();
 }
 
 void SlideshowExporter::writeFallbackFrame(int index, const QImage& target, const QString& reason)
@@ -296,6 +366,29 @@ void SlideshowExporter::writeStill(int index, const QImage& picture, const Slide
     m_framesDone += stillFrames;
     ++m_workDone;
     ReportFrameProgress();
+}
+
+void SlideshowExporter::writeMovingStill(int index, const SlideImage& image)
+{
+    const project::TMyImageInfo* record = m_slides.settings(index);
+    // The subtitle is made once and stays still on top of every frame.
+    const auto subtitle = std::make_shared<const OverlayLayer>(
+        record ? subtitleLayer(record->Subtitle, record->Font, record->FontColor,
+                               record->FontSize, m_W, m_H)
+               : OverlayLayer());
+    for (int j = 0; j < image.span.still; ++j) {
+        if (m_host.ActionCanceled)
+            return;
+        const QString path = FrameFileName(m_folder, m_frameNumber);
+        const int k = image.span.in + j;
+        m_writer.submit(path, [image, subtitle, k] {
+            QImage out = image.frameAt(k);
+            subtitle->drawOn(out);
+            return out;
+        });
+        m_run << concatFileLine(path) << concatDurationLine(kFrameSeconds);
+        countFrame();
+    }
 }
 
 // With clips: the pictures after the last clip become a segment, and the segments are

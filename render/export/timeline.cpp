@@ -49,6 +49,12 @@ int framesOfSeconds(double seconds)
     return roundToInt(seconds * kFramesPerSecond);
 }
 
+bool slideMoves(const project::TMyImageInfo* record, bool isVideo)
+{
+    return record && !isVideo &&
+           project::motionKindOf(record->Motion) != project::MotionKind::None;
+}
+
 int estimateFrameTotal(const std::vector<SlideFacts>& slides)
 {
     std::int64_t total = 0;
@@ -158,8 +164,9 @@ ProgressPlan planProgress(const std::vector<SlideFacts>& slides)
             hasClip = true;
             videoFrames += framesOfSeconds(slide.clipSeconds);
         } else {
-            jpegFrames += 1;
-            videoFrames += double(settings.displaySeconds) * kFramesPerSecond;
+            const double stillFrames = double(settings.displaySeconds) * kFramesPerSecond;
+            jpegFrames += slideMoves(slide.record, false) ? stillFrames : 1;
+            videoFrames += stillFrames;
         }
     }
     if (hasClip)

@@ -41,6 +41,9 @@ int transitionFrameCount(std::int64_t transitionMs);
 // Seconds as a whole number of 25 fps frames, rounded half to even.
 int framesOfSeconds(double seconds);
 
+// Whether a slide's picture moves: a picture (not a clip) whose record has a motion.
+bool slideMoves(const project::TMyImageInfo* record, bool isVideo);
+
 // What the progress estimate needs of one slide.
 struct SlideFacts
 {
@@ -94,7 +97,8 @@ QString clipOverlayFileName(const QString& folder, int segmentNumber);
 
 // How the progress ring is shared by the export and the final assembly: in proportion to
 // the frames each encodes, so that it moves evenly with the work. In a show of pictures the
-// export encodes the transition frames and one picture per still as JPEG, and the final
+// export encodes the transition frames and one picture per still (every frame of a moving
+// one) as JPEG, and the final
 // encode encodes every frame of the video. In a show with clips the export also encodes
 // every frame of the video into its segments, and the final assembly only copies them
 // (counted as a small share) and encodes the sound.
