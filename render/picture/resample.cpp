@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -71,6 +72,7 @@ struct Taps
     std::vector<int> count;
     std::vector<std::int32_t> weights;
     int stride = 0;
+    int fixedCount = 0; // after equalise(): every output index has this many taps
 
     int size() const { return int(first.size()); }
     const std::int32_t* weightsOf(int i) const { return weights.data() + std::size_t(i) * stride; }
@@ -162,6 +164,29 @@ Taps makeTaps(int sourceSize, double origin, double scale, int from, int n, Resa
     return taps;
 }
 
+// Gives every output index the same number of taps (the largest), padding with zero
+// weights, so that the inner loop of the horizontal pass has a fixed length. Taps near the
+// end start earlier instead of reaching past the source.
+void equalise(Taps& taps, int sourceSize)
+{
+    int most = 0;
+    for (int c : taps.count)
+        most = std::max(most, c);
+    if (most > sourceSize || most > taps.stride)
+        return;
+    for (int i = 0; i < taps.size(); ++i) {
+        std::int32_t* w = taps.weights.data() + std::size_t(i) * taps.stride;
+        const int shift = std::max(0, taps.first[std::size_t(i)] + most - sourceSize);
+        if (shift > 0) {
+            std::copy_backward(w, w + taps.count[std::size_t(i)], w + taps.count[std::size_t(i)] + shift);
+            std::fill(w, w + shift, 0);
+            taps.first[std::size_t(i)] -= shift;
+        }
+        taps.count[std::size_t(i)] = most;
+    }
+    taps.fixedCount = most;
+}
+
 // Output index i of sourceSize samples resampled to targetSize.
 Taps makeTaps(int sourceSize, int targetSize, int from, int n, ResampleFilter filter)
 {
@@ -173,44 +198,102 @@ inline std::uint8_t toByte(std::int32_t accumulated)
     return std::uint8_t(std::clamp(accumulated >> kWeightBits, 0, 255));
 }
 
+// Rows of pixels: row y starts at bits + (y - firstRow) * stride.
 struct Plane
 {
     const std::uint8_t* bits;
     std::ptrdiff_t stride;
+    int firstRow = 0;
+
+    const std::uint8_t* row(int y) const { return bits + (y - firstRow) * stride; }
 };
 
 struct Target
 {
     std::uint8_t* bits;
     std::ptrdiff_t stride;
+    int firstRow = 0;
+
+    std::uint8_t* row(int y) const { return bits + (y - firstRow) * stride; }
 };
 
 // The two passes below carry nearly all of the time; they are built for the common vector
 // units and picked at run time by the processor.
 #define VISTAREL_HOT_LOOP __attribute__((target_clones("avx2", "default")))
 
+// One row through taps of a fixed count: the loop the compiler unrolls best.
+template <int N>
+inline __attribute__((always_inline)) void filterRowFixed(const std::uint8_t* row,
+                                                          std::uint8_t* target, const Taps& columns)
+{
+    const int width = columns.size();
+    const int* first = columns.first.data();
+    const std::int32_t* weights = columns.weights.data();
+    const std::size_t stride = std::size_t(columns.stride);
+    for (int x = 0; x < width; ++x, target += 3) {
+        const std::uint8_t* p = row + 3 * first[x];
+        const std::int32_t* w = weights + std::size_t(x) * stride;
+        std::int32_t r = kRoundHalf;
+        std::int32_t g = kRoundHalf;
+        std::int32_t b = kRoundHalf;
+        for (int k = 0; k < N; ++k) {
+            r += w[k] * p[3 * k];
+            g += w[k] * p[3 * k + 1];
+            b += w[k] * p[3 * k + 2];
+        }
+        target[0] = toByte(r);
+        target[1] = toByte(g);
+        target[2] = toByte(b);
+    }
+}
+
+inline __attribute__((always_inline)) void filterRow(const std::uint8_t* row, std::uint8_t* target,
+                                                     const Taps& columns)
+{
+    const int width = columns.size();
+    for (int x = 0; x < width; ++x, target += 3) {
+        const std::uint8_t* p = row + 3 * columns.first[std::size_t(x)];
+        const std::int32_t* w = columns.weightsOf(x);
+        std::int32_t r = kRoundHalf;
+        std::int32_t g = kRoundHalf;
+        std::int32_t b = kRoundHalf;
+        for (int k = 0; k < columns.count[std::size_t(x)]; ++k, p += 3) {
+            r += w[k] * p[0];
+            g += w[k] * p[1];
+            b += w[k] * p[2];
+        }
+        target[0] = toByte(r);
+        target[1] = toByte(g);
+        target[2] = toByte(b);
+    }
+}
+
 // Output rows [rowFrom, rowTo): each is the filtered row of the same index in `in`.
 VISTAREL_HOT_LOOP void horizontalRows(Plane in, Target out, int rowFrom, int rowTo,
                                       const Taps& columns)
 {
-    const int width = columns.size();
     for (int y = rowFrom; y < rowTo; ++y) {
-        const std::uint8_t* row = in.bits + y * in.stride;
-        std::uint8_t* target = out.bits + y * out.stride;
-        for (int x = 0; x < width; ++x, target += 3) {
-            const std::uint8_t* p = row + 3 * columns.first[std::size_t(x)];
-            const std::int32_t* w = columns.weightsOf(x);
-            std::int32_t r = kRoundHalf;
-            std::int32_t g = kRoundHalf;
-            std::int32_t b = kRoundHalf;
-            for (int k = 0; k < columns.count[std::size_t(x)]; ++k, p += 3) {
-                r += w[k] * p[0];
-                g += w[k] * p[1];
-                b += w[k] * p[2];
-            }
-            target[0] = toByte(r);
-            target[1] = toByte(g);
-            target[2] = toByte(b);
+        const std::uint8_t* row = in.row(y);
+        std::uint8_t* target = out.row(y);
+        switch (columns.fixedCount) {
+        case 2:
+            filterRowFixed<2>(row, target, columns);
+            break;
+        case 3:
+            filterRowFixed<3>(row, target, columns);
+            break;
+        case 4:
+            filterRowFixed<4>(row, target, columns);
+            break;
+        case 5:
+            filterRowFixed<5>(row, target, columns);
+            break;
+        case 6:
+            filterRowFixed<6>(row, target, columns);
+            break;
+        default:
+            filterRow(row, target, columns);
+            break;
         }
     }
 }
@@ -224,13 +307,13 @@ VISTAREL_HOT_LOOP void verticalRows(Plane in, Target out, int rowBytes, int rowF
         std::fill(sums.begin(), sums.end(), kRoundHalf);
         const std::int32_t* w = rows.weightsOf(y);
         for (int k = 0; k < rows.count[std::size_t(y)]; ++k) {
-            const std::uint8_t* source = in.bits + (rows.first[std::size_t(y)] + k) * in.stride;
+            const std::uint8_t* source = in.row(rows.first[std::size_t(y)] + k);
             const std::int32_t weight = w[k];
             std::int32_t* sum = sums.data();
             for (int i = 0; i < rowBytes; ++i)
                 sum[i] += weight * source[i];
         }
-        std::uint8_t* target = out.bits + y * out.stride;
+        std::uint8_t* target = out.row(y);
         for (int i = 0; i < rowBytes; ++i)
             target[i] = toByte(sums[std::size_t(i)]);
     }
@@ -273,6 +356,7 @@ QImage asRgb888(const QImage& source)
 // The two passes over the taps: an output of columns.size() x rows.size() pixels.
 QImage applyTaps(const QImage& in, Taps columns, Taps rows, int threads)
 {
+    equalise(columns, in.width());
     const int width = columns.size();
     const int height = rows.size();
     const int columnLo = columns.lowest();
