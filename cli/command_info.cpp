@@ -8,11 +8,14 @@
 #include "project/projectfile.h"
 #include "project/slidelist.h"
 #include "project/transitioncatalogue.h"
+#include "project/valuesyntax.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <cmath>
 
 namespace vistarel::cli {
 
@@ -52,8 +55,25 @@ QJsonObject slideJson(const SlideList& slides, int i)
             {"fontColor", double(r.FontColor)},
             {"fontSize", r.FontSize},
             {"audioMode", r.AudioMode},
+            {"motion", r.Motion},
+            {"motionStrength", r.MotionStrength},
+            {"motionStart", r.MotionStart.isEmpty() ? QString() : project::formatProjectRect(r.MotionStart)},
+            {"motionEnd", r.MotionEnd.isEmpty() ? QString() : project::formatProjectRect(r.MotionEnd)},
             {"displaySeconds", project::displaySecondsOfDuration(r.Duration)},
             {"transitionMs", double(project::transitionMsOfPosition(r.TransitionDuration))}};
+}
+
+// The motion as the --motion option names it, with its strength.
+QString motionName(const TMyImageInfo& r)
+{
+    static const QStringList names{u"none"_qs,          u"auto"_qs,          u"zoom-in"_qs,
+                                   u"zoom-out"_qs,      u"left-to-right"_qs, u"right-to-left"_qs,
+                                   u"top-to-bottom"_qs, u"bottom-to-top"_qs, u"custom"_qs};
+    const auto kind = project::motionKindOf(r.Motion);
+    if (kind == project::MotionKind::Custom)
+        return names.last();
+    return names[int(kind)] + u' ' +
+           QString::number(std::lround(project::motionStrengthOf(r.MotionStrength) * 100)) + u'%';
 }
 
 QString yesNo(std::int32_t position)
@@ -92,6 +112,8 @@ void printReadable(QTextStream& out, const QString& path, const SlideList& slide
                                     : ", fitted on black");
         if (video)
             out << ", audio mode " << int(project::audioModeOf(r->AudioMode));
+        else if (project::motionKindOf(r->Motion) != project::MotionKind::None)
+            out << ", motion " << motionName(*r);
         if (!r->Subtitle.trimmed().isEmpty())
             out << ", with subtitle";
         out << '\n';

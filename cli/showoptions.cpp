@@ -4,6 +4,7 @@
 #include "project/outputsettings.h"
 #include "project/slidelist.h"
 #include "project/transitioncatalogue.h"
+#include "project/valuesyntax.h"
 #include "render/transitions/effectlist.h"
 #include "subtitle/subtitleforms.h"
 
@@ -20,6 +21,12 @@ const QStringList kFitNames{QStringLiteral("letterbox"), QStringLiteral("stretch
 const QStringList kClipSoundNames{QStringLiteral("clip"), QStringLiteral("music"),
                                   QStringLiteral("both")};
 const QStringList kYesNo{QStringLiteral("yes"), QStringLiteral("no")};
+// In the order of the motion list; "custom" takes its views after a colon.
+const QStringList kMotionNames{QStringLiteral("none"),           QStringLiteral("auto"),
+                               QStringLiteral("zoom-in"),        QStringLiteral("zoom-out"),
+                               QStringLiteral("left-to-right"),  QStringLiteral("right-to-left"),
+                               QStringLiteral("top-to-bottom"),  QStringLiteral("bottom-to-top"),
+                               QStringLiteral("custom")};
 
 // The position of text in the choices, or a recorded problem.
 std::optional<int> choice(ArgScanner& args, const QString& option, const QString& text,
@@ -100,6 +107,31 @@ std::optional<project::Colour> rgbColour(ArgScanner& args, const QString& text)
     return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
 }
 
+// --motion NAME, or custom:X,Y,W,H:X,Y,W,H (the first and the last view in the picture's
+// pixels).
+std::optional<SlideOptions::Motion> motionOption(ArgScanner& args, const QString& text)
+{
+    const QString option = QStringLiteral("--motion");
+    const QString trimmed = text.trimmed().toLower();
+    if (trimmed.startsWith(QStringLiteral("custom:"))) {
+        const QStringList parts = trimmed.mid(7).split(u':');
+        const auto start = parts.size() == 2 ? project::parseProjectRect(parts[0]) : std::nullopt;
+        const auto end = parts.size() == 2 ? project::parseProjectRect(parts[1]) : std::nullopt;
+        if (start && end)
+            return SlideOptions::Motion{int(project::MotionKind::Custom), *start, *end};
+        args.fail(option + QStringLiteral(": '") + text +
+                  QStringLiteral("' is not accepted; give custom:X,Y,W,H:X,Y,W,H, the first and "
+                                 "the last view in the picture's pixels"));
+        return std::nullopt;
+    }
+    QStringList names = kMotionNames;
+    names.last() = QStringLiteral("custom:X,Y,W,H:X,Y,W,H");
+    const auto position = choice(args, option, trimmed, names);
+    if (!position)
+        return std::nullopt;
+    return SlideOptions::Motion{*position, {}, {}};
+}
+
 template <typename T, typename Parse>
 std::optional<T> parsed(ArgScanner& args, const QString& option, Parse parse)
 {
@@ -144,6 +176,13 @@ SlideOptions takeSlideOptions(ArgScanner& args)
         const QStringList sizes{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
         return choice(args, QStringLiteral("--font-size"), t, sizes);
     });
+    o.motion = parsed<SlideOptions::Motion>(args, QStringLiteral("--motion"),
+                                            [&](const QString& t) { return motionOption(args, t); });
+    o.motionStrengthPosition =
+        parsed<int>(args, QStringLiteral("--motion-strength"), [&](const QString& t) {
+            return choice(args, QStringLiteral("--motion-strength"), t,
+                          project::motionStrengthEntries());
+        });
     return o;
 }
 
@@ -195,7 +234,7 @@ void applySubtitle(TMyImageInfo& record, bool fromName, const QString& file)
 bool SlideOptions::any() const
 {
     return durationPosition || transitionPool || transitionDurationPosition || fit || audioMode ||
-           subtitleFromName || font || fontColor || fontSize;
+           subtitleFromName || font || fontColor || fontSize || motion || motionStrengthPosition;
 }
 
 ShowOptions takeShowOptions(ArgScanner& args)
@@ -227,6 +266,11 @@ const char* showOptionsHelp()
            "                           or both with the music lowered\n"
            "  --subtitle-from name|none  the file name without extension as a subtitle\n"
            "  --font NAME, --font-color RRGGBB, --font-size 0|1|2 (large, medium, small)\n"
+           "  --motion MOTION          how a picture moves: none, auto, zoom-in, zoom-out,\n"
+           "                           left-to-right, right-to-left, top-to-bottom,\n"
+           "                           bottom-to-top, or custom:X,Y,W,H:X,Y,W,H (the first and\n"
+           "                           the last view in the picture's pixels)\n"
+           "  --motion-strength PERCENT  how far it zooms or pans: 5, 10, 15, 20 or 30\n"
            "  --seed N                 repeatable random effects\n"
            "project settings:\n"
            "  --music FILE... | none   background music in playing order\n"
@@ -261,6 +305,13 @@ void applySlideOptions(project::SlideList& slides, const QList<int>& indices,
             record.FontColor = *options.fontColor;
         if (options.fontSize)
             record.FontSize = *options.fontSize;
+        if (options.motion) {
+            record.Motion = options.motion->kind;
+            record.MotionStart = options.motion->start;
+            record.MotionEnd = options.motion->end;
+        }
+        if (options.motionStrengthPosition)
+            record.MotionStrength = *options.motionStrengthPosition;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "project/myimageinfo.h"
 
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,16 @@ struct SlideOptions
     std::optional<QString> font;
     std::optional<project::Colour> fontColor;
     std::optional<int> fontSize;
+    // A picture's motion: its kind (a position of the motion list) and, for custom, its
+    // first and last view in the picture's pixels.
+    struct Motion
+    {
+        int kind = 0;
+        QRectF start;
+        QRectF end;
+    };
+    std::optional<Motion> motion;
+    std::optional<int> motionStrengthPosition;
 
     bool any() const;
 };

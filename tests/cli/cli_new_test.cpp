@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRectF>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -237,6 +238,9 @@ TEST_F(NewFixture, BadInputIsRefusedBeforeAnythingIsWritten)
         {{u"--font-size"_qs, u"3"_qs}, "--font-size", "2"},
         {{u"--repeat"_qs, u"often"_qs}, "--repeat", "yes"},
         {{u"--subtitle-from"_qs, u"exif"_qs}, "--subtitle-from", "name"},
+        {{u"--motion"_qs, u"spin"_qs}, "--motion", "zoom-in"},
+        {{u"--motion"_qs, u"custom:0,0,10,10"_qs}, "--motion", "X,Y,W,H"},
+        {{u"--motion-strength"_qs, u"25"_qs}, "--motion-strength", "30"},
         {{u"--progress"_qs, u"fancy"_qs}, "--progress", "json"},
         {{u"--duration"_qs}, "--duration", "value"},
         {{u"--zoom"_qs, u"2"_qs}, "--zoom", "not an option"},
@@ -329,4 +333,41 @@ TEST_F(NewFixture, SetChangesOnlyTheChosenSlidesAndListShowsThem)
     ASSERT_TRUE(QFile::remove(pictures[0]));
     EXPECT_EQ(runCli({u"set"_qs, show, u"--duration"_qs, u"2"_qs}).exitCode, 1);
     EXPECT_EQ(bytesOf(show), afterSet);
+}
+
+TEST_F(NewFixture, MotionIsSetByNameAndShownByInfo)
+{
+    const QString show = path(u"show.vrj"_qs);
+    ASSERT_EQ(runCli({u"new"_qs, show, picture(u"a.jpg"_qs), picture(u"b.jpg"_qs), u"--motion"_qs,
+                      u"Zoom-In"_qs, u"--motion-strength"_qs, u"20"_qs})
+                  .exitCode,
+              0);
+    ASSERT_EQ(runCli({u"set"_qs, show, u"--slides"_qs, u"2"_qs, u"--motion"_qs,
+                      u"custom:0,0,32,18:10.5,8,16,9"_qs})
+                  .exitCode,
+              0);
+    SlideList slides;
+    OutputSettings output;
+    ASSERT_EQ(readProjectFile(show, slides, output).status, LoadResult::Status::Loaded);
+    EXPECT_EQ(slides.settings(0)->Motion, 2);
+    EXPECT_EQ(slides.settings(0)->MotionStrength, 3);
+    EXPECT_EQ(slides.settings(1)->Motion, 8);
+    EXPECT_EQ(slides.settings(1)->MotionStrength, 3); // kept from new
+    EXPECT_EQ(slides.settings(1)->MotionEnd, QRectF(10.5, 8, 16, 9));
+
+    const CliRun json = runCli({u"info"_qs, u"--json"_qs, show});
+    ASSERT_EQ(json.exitCode, 0);
+    EXPECT_TRUE(json.out.contains("\"motion\": 2"));
+    EXPECT_TRUE(json.out.contains("\"motionStrength\": 3"));
+    EXPECT_TRUE(json.out.contains("\"motionStart\": \"0,0,32,18\""));
+    EXPECT_TRUE(json.out.contains("\"motionEnd\": \"10.5,8,16,9\""));
+    const CliRun text = runCli({u"info"_qs, show});
+    EXPECT_TRUE(text.out.contains("motion zoom-in 20%"));
+    EXPECT_TRUE(text.out.contains("motion custom"));
+    // Back to none: the keys go from the file.
+    ASSERT_EQ(runCli({u"set"_qs, show, u"--motion"_qs, u"none"_qs, u"--motion-strength"_qs,
+                      u"10"_qs})
+                  .exitCode,
+              0);
+    EXPECT_FALSE(bytesOf(show).contains("Motion"));
 }
