@@ -4,6 +4,7 @@
 #include "cli/renderconsole.h"
 
 #include "project/appdata.h"
+#include "project/optionlists.h"
 #include "project/projectfile.h"
 #include "project/slidelist.h"
 #include "project/transitioncatalogue.h"
@@ -102,12 +103,18 @@ std::vector<DemoSlide> makeDemoMedia(render::Host& host, const QString& folder, 
             error = QStringLiteral("cannot write ") + folder + name;
         slides.push_back({folder + name, nullptr});
     };
+    // The pictures move: a slow zoom, the automatic pan along an upright picture, a pan
+    // across the panorama.
     picture(QStringLiteral("01 meadow.jpg"),
             paintScene(2000, 1333, QColor(60, 120, 210), QColor(70, 150, 60), QStringLiteral("Meadow")));
+    slides.back().record = slideRecord("iettFadeIn", 3);
+    slides.back().record->Motion = int(project::MotionKind::ZoomIn);
     picture(QStringLiteral("02 tower.jpg"),
-            paintScene(900, 1600, QColor(200, 110, 60), QColor(90, 80, 70), QStringLiteral("Tower")));
-    slides.back().record = slideRecord("iettCrossDissolve", 2);
+            paintScene(1350, 2400, QColor(200, 110, 60), QColor(90, 80, 70), QStringLiteral("Tower")));
+    slides.back().record = slideRecord("iettCrossDissolve", 3);
     slides.back().record->BlurBackground = true;
+    slides.back().record->Motion = int(project::MotionKind::Automatic);
+    slides.back().record->MotionStrength = 3; // 20 %
     picture(QStringLiteral("03 title.png"),
             paintScene(1200, 1200, QColor(40, 40, 90), QColor(30, 60, 90), QString()));
     slides.back().record = slideRecord("iettCircularWipeFromCenter", 3);
@@ -123,7 +130,9 @@ std::vector<DemoSlide> makeDemoMedia(render::Host& host, const QString& folder, 
 
     picture(QStringLiteral("05 panorama.jpg"),
             paintScene(2400, 800, QColor(20, 150, 200), QColor(200, 170, 90), QStringLiteral("Panorama")));
-    slides.back().record = slideRecord("iettBarsInFromLeft", 2);
+    slides.back().record = slideRecord("iettBarsInFromLeft", 3);
+    slides.back().record->Motion = int(project::MotionKind::PanLeftToRight);
+    slides.back().record->MotionStrength = 3;
     picture(QStringLiteral("06 small.png"),
             paintScene(480, 360, QColor(120, 60, 150), QColor(60, 110, 60), QStringLiteral("Small")));
     slides.back().record = slideRecord("iettExpandingCircles", 2);
