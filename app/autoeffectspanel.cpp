@@ -5,6 +5,7 @@
 #include "app/widgets.h"
 #include "project/optionlists.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,10 +22,11 @@ const QColor kInfoText(0xDD, 0xDD, 0xDD);
 } // namespace
 
 AutoEffectsPanel::AutoEffectsPanel(QWidget* parent)
-    : OverlayPanel(QStringLiteral("RzPanelAutoEffects"), {460, 540}, colour::kPanel, parent)
+    : OverlayPanel(QStringLiteral("RzPanelAutoEffects"), {460, 572}, colour::kPanel, parent)
     , m_target(new QComboBox(this))
     , m_names(new QListWidget(this))
     , m_duration(new QComboBox(this))
+    , m_motion(new QCheckBox(QStringLiteral("Bilder automatisch bewegen"), this))
     , m_selectAll(makeLink(QStringLiteral("LabelAutoEffectsSelectAll"),
                            QStringLiteral("Alle aktivieren"), this))
     , m_selectNone(makeLink(QStringLiteral("LabelAutoEffectsSelectNone"),
@@ -73,6 +75,8 @@ AutoEffectsPanel::AutoEffectsPanel(QWidget* parent)
     durationRow->addWidget(m_duration);
     durationRow->addStretch(1);
     layout->addLayout(durationRow);
+    m_motion->setObjectName(QStringLiteral("CheckBoxAutoEffectsMotion"));
+    layout->addWidget(m_motion);
     layout->addSpacing(6);
 
     auto* buttons = new QHBoxLayout;
@@ -113,6 +117,11 @@ void AutoEffectsPanel::setAllTicked(bool ticked)
 {
     for (int i = 0; i < m_names->count(); ++i)
         m_names->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool AutoEffectsPanel::withMotion() const
+{
+    return m_motion->isChecked();
 }
 
 int AutoEffectsPanel::CountTickedEffects() const

@@ -5,6 +5,7 @@
 
 #include <random>
 
+class QCheckBox;
 class QComboBox;
 class QListWidget;
 
@@ -37,6 +38,9 @@ public:
     QListWidget* names() const { return m_names; }
     QComboBox* targetList() const { return m_target; }
     QComboBox* durationList() const { return m_duration; }
+    // Whether the pictures of the chosen slides get the automatic motion as well.
+    bool withMotion() const;
+    QCheckBox* motionBox() const { return m_motion; }
 
     // Puts "Alle deaktivieren" under the tick list's right edge and "Alle aktivieren" 20
     // to its left; again after each language load, when their widths change.
@@ -54,6 +58,7 @@ private:
     QComboBox* m_target;
     QListWidget* m_names;
     QComboBox* m_duration;
+    QCheckBox* m_motion;
     ClickLabel* m_selectAll;
     ClickLabel* m_selectNone;
 };

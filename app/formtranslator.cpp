@@ -153,6 +153,7 @@ const QStringList& translationIgnoreList()
                                    QStringLiteral("ElComboBoxAutoEffectsDuration"),
                                    QStringLiteral("ElComboBoxStep2ImageDuration"),
                                    QStringLiteral("ElComboBoxStep2TransitionDuration"),
+                                   QStringLiteral("ElComboBoxStep2MotionStrength"),
                                    QStringLiteral("LabelStep2Number")};
     return names;
 }

@@ -1,7 +1,10 @@
 #include "app/previewplayer.h"
 
 #include "app/thumbnailmaker.h"
+#include "render/export/timeline.h"
+#include "render/motion/slidemotion.h"
 #include "render/picture/compose.h"
+#include "render/picture/overlaylayer.h"
 #include "render/picture/pictureloader.h"
 #include "render/transitions/transitionrun.h"
 #include "subtitle/subtitledraw.h"
@@ -35,13 +38,6 @@ QImage composeSlide(const QString& appDataDir, const PreviewSlide& slide, QSize 
     return picture;
 }
 
-QImage blackPicture(QSize size)
-{
-    QImage black(size, QImage::Format_RGB888);
-    black.fill(Qt::black);
-    return black;
-}
-
 } // namespace
 
 struct PreviewPlayer::Composed
@@ -50,8 +46,93 @@ struct PreviewPlayer::Composed
     QImage current;
     QImage still;
     QStringList failedFiles;
-    std::shared_ptr<const TransitionRun> run;
+    FrameSource source; // none: only the still is shown
+    int frames = 0;
+    int intervalMs = kFrameIntervalMs;
+    int playMs = 0;
 };
+
+namespace {
+
+using Composed = PreviewPlayer::Composed;
+
+// A transition between two pictures standing still: 50 frames a second.
+void composeTransition(const PreviewRequest& request, Composed& result)
+{
+    auto run = std::make_shared<const TransitionRun>(request.effect, result.previous, result.current);
+    if (!run->isValid())
+        return;
+    const int durationMs = request.durationMs;
+    result.frames = std::max(1, (durationMs + PreviewPlayer::kFrameIntervalMs - 1) /
+                                    PreviewPlayer::kFrameIntervalMs);
+    result.intervalMs = PreviewPlayer::kFrameIntervalMs;
+    result.playMs = durationMs;
+    result.source = [run, durationMs](int frame) {
+        const double t = double(frame) * PreviewPlayer::kFrameIntervalMs / durationMs;
+        QImage image;
+        run->render(float(std::min(100.0, 100.0 * t)), image);
+        return image;
+    };
+}
+
+// A moving current slide at the output's aspect: its frames through the transition into
+// it and its display time, as the render makes them.
+void composeMotion(const QString& appDataDir, const PreviewRequest& request, Composed& result)
+{
+    using namespace render::motion;
+    const PreviewMotion& m = *request.motion;
+    const QSize frame = m.outputFrame.scaled(request.size, Qt::KeepAspectRatio);
+    QuietHost host(appDataDir);
+    const QImage picture = render::loadSlidePicture(
+        host, request.current.file, decodeHintFor(m.motion, m.outputFrame, request.current.stretch));
+    if (picture.isNull())
+        result.failedFiles << request.current.file;
+    const auto moving = std::make_shared<const MovingStill>(
+        picture,
+        planSlideMotion(m.motion, request.current.file, picture, m.outputFrame,
+                        request.current.stretch, *currentFaceFinder(), faceCacheFolder(appDataDir)),
+        frame, request.current.blur ? Surround::BlurredPicture : Surround::Black);
+    const auto subtitle = std::make_shared<const render::OverlayLayer>(
+        render::subtitleLayer(request.subtitle.text, request.subtitle.font, request.subtitle.colour,
+                              request.subtitle.sizeClass, frame.width(), frame.height()));
+    const int effect = request.effect;
+    const int inFrames = effect != 0 ? render::transitionFrameCount(request.durationMs) : 0;
+    const int shown = m.displaySeconds * render::kFramesPerSecond;
+    const int total = inFrames + shown + m.outFrames;
+    const auto at = [moving, total](int k) { return moving->frameAt(frameTime(k, total)); };
+    const bool transition = !request.stillOnly && effect != 0;
+    QImage previous;
+    if (transition) {
+        bool failed = false;
+        previous = request.previous ? composeSlide(appDataDir, *request.previous, frame, failed)
+                                    : render::blackFrame(frame.width(), frame.height());
+        if (failed)
+            result.failedFiles.prepend(request.previous->file);
+    }
+    const int last = inFrames + shown - 1;
+    result.still = at(request.stillOnly ? inFrames : last);
+    subtitle->drawOn(result.still);
+    if (request.stillOnly)
+        return;
+    const int first = transition ? 0 : inFrames;
+    result.frames = last + 1 - first;
+    result.intervalMs = PreviewPlayer::kMotionIntervalMs;
+    result.playMs = result.frames * PreviewPlayer::kMotionIntervalMs;
+    result.source = [at, previous, subtitle, effect, inFrames, first](int i) {
+        const int k = first + i;
+        QImage current = at(k);
+        if (k < inFrames) {
+            const TransitionRun run(effect, previous, current);
+            QImage out;
+            run.render(render::transitions::frameProgress(k, inFrames), out);
+            return out;
+        }
+        subtitle->drawOn(current);
+        return current;
+    };
+}
+
+} // namespace
 
 PreviewPlayer::PreviewPlayer(QString appDataDir, QObject* parent)
     : QObject(parent)
@@ -74,7 +155,7 @@ void PreviewPlayer::stop()
 {
     ++m_generation;
     m_tick.stop();
-    m_run.reset();
+    m_source = nullptr;
     m_ready.clear();
     m_inFlight = 0;
     m_busy = false;
@@ -96,27 +177,32 @@ void PreviewPlayer::play(const PreviewRequest& request)
     const QString appData = m_appDataDir;
     m_pool.start([this, generation, request, transition, currentCached, previousCached, appData] {
         Composed result;
-        bool failed = false;
-        result.current = currentCached ? *currentCached
-                                       : composeSlide(appData, request.current, request.size, failed);
-        if (failed)
-            result.failedFiles << request.current.file;
-        result.still = result.current.copy();
-        if (!request.subtitle.text.isEmpty())
-            subtitle::DrawSubtitle(result.still, request.subtitle.text, request.subtitle.font,
-                                   request.subtitle.colour, request.subtitle.sizeClass);
-        if (transition) {
-            failed = false;
-            if (!request.previous)
-                result.previous = blackPicture(request.size);
-            else if (previousCached)
-                result.previous = *previousCached;
-            else
-                result.previous = composeSlide(appData, *request.previous, request.size, failed);
+        if (request.motion) {
+            composeMotion(appData, request, result);
+        } else {
+            bool failed = false;
+            result.current = currentCached
+                                 ? *currentCached
+                                 : composeSlide(appData, request.current, request.size, failed);
             if (failed)
-                result.failedFiles.prepend(request.previous->file);
-            result.run = std::make_shared<const TransitionRun>(request.effect, result.previous,
-                                                               result.current);
+                result.failedFiles << request.current.file;
+            result.still = result.current.copy();
+            if (!request.subtitle.text.isEmpty())
+                subtitle::DrawSubtitle(result.still, request.subtitle.text, request.subtitle.font,
+                                       request.subtitle.colour, request.subtitle.sizeClass);
+            if (transition) {
+                failed = false;
+                if (!request.previous)
+                    result.previous =
+                        render::blackFrame(request.size.width(), request.size.height());
+                else if (previousCached)
+                    result.previous = *previousCached;
+                else
+                    result.previous = composeSlide(appData, *request.previous, request.size, failed);
+                if (failed)
+                    result.failedFiles.prepend(request.previous->file);
+                composeTransition(request, result);
+            }
         }
         QMetaObject::invokeMethod(this, [this, generation, result] { composed(generation, result); },
                                   Qt::QueuedConnection);
@@ -128,7 +214,7 @@ void PreviewPlayer::composed(int generation, const Composed& result)
     if (generation != m_generation)
         return;
     // Unreadable media are not remembered, so that each preview reports them again.
-    if (!result.failedFiles.contains(m_request.current.file))
+    if (!result.current.isNull() && !result.failedFiles.contains(m_request.current.file))
         remember(cacheKey(m_request.current, m_request.size), result.current);
     if (m_request.previous && !result.previous.isNull() &&
         !result.failedFiles.contains(m_request.previous->file))
@@ -140,19 +226,21 @@ void PreviewPlayer::composed(int generation, const Composed& result)
         if (generation != m_generation)
             return;
     }
-    if (result.run && result.run->isValid()) {
-        startTransition(result.run);
+    if (result.source) {
+        startFrames(result.source, result.frames, result.intervalMs, result.playMs);
         return;
     }
     m_stats = {};
     finish();
 }
 
-void PreviewPlayer::startTransition(std::shared_ptr<const TransitionRun> run)
+void PreviewPlayer::startFrames(FrameSource source, int frames, int intervalMs, int playMs)
 {
-    m_run = std::move(run);
-    m_stats = {0, m_request.durationMs, 0};
-    m_lastFrame = std::max(1, (m_request.durationMs + kFrameIntervalMs - 1) / kFrameIntervalMs);
+    m_source = std::move(source);
+    m_intervalMs = intervalMs;
+    m_playMs = playMs;
+    m_stats = {0, playMs, 0};
+    m_lastFrame = std::max(1, frames);
     m_nextDispatch = 0;
     m_shownFrame = -1;
     m_lastShownMs = 0;
@@ -161,15 +249,9 @@ void PreviewPlayer::startTransition(std::shared_ptr<const TransitionRun> run)
     m_tick.start();
 }
 
-float PreviewPlayer::progressOf(int frame) const
-{
-    const double t = double(frame) * kFrameIntervalMs / m_request.durationMs;
-    return float(std::min(100.0, 100.0 * t));
-}
-
 void PreviewPlayer::dispatchFrames()
 {
-    const int due = int(m_clock.elapsed() / kFrameIntervalMs);
+    const int due = int(m_clock.elapsed() / m_intervalMs);
     while (m_inFlight < m_pool.maxThreadCount()) {
         // A frame whose time has passed is not worth making any more.
         const int frame = std::max(m_nextDispatch, due);
@@ -178,11 +260,9 @@ void PreviewPlayer::dispatchFrames()
         m_nextDispatch = frame + 1;
         ++m_inFlight;
         const int generation = m_generation;
-        const float progress = progressOf(frame);
-        std::shared_ptr<const TransitionRun> run = m_run;
-        m_pool.start([this, generation, frame, progress, run] {
-            QImage image;
-            run->render(progress, image);
+        FrameSource source = m_source;
+        m_pool.start([this, generation, frame, source] {
+            const QImage image = source(frame);
             QMetaObject::invokeMethod(
                 this, [this, generation, frame, image] { frameRendered(generation, frame, image); },
                 Qt::QueuedConnection);
@@ -202,15 +282,15 @@ void PreviewPlayer::frameRendered(int generation, int frame, const QImage& image
 
 void PreviewPlayer::tick()
 {
-    if (!m_run)
+    if (!m_source)
         return;
     const qint64 elapsed = m_clock.elapsed();
-    if (elapsed >= m_request.durationMs) {
+    if (elapsed >= m_playMs) {
         finish();
         return;
     }
     // The newest frame that is due.
-    auto due = m_ready.upper_bound(int(elapsed / kFrameIntervalMs));
+    auto due = m_ready.upper_bound(int(elapsed / m_intervalMs));
     if (due != m_ready.begin()) {
         --due;
         emit frameReady(due->second);
@@ -226,7 +306,7 @@ void PreviewPlayer::tick()
 
 void PreviewPlayer::finish()
 {
-    if (m_run && m_shownFrame >= 0)
+    if (m_source && m_shownFrame >= 0)
         m_stats.longestGapMs =
             std::max(m_stats.longestGapMs, int(m_clock.elapsed() - m_lastShownMs));
     const QImage still = m_still;

@@ -5,6 +5,7 @@
 #include "app/coverflowstrip.h"
 #include "app/formmain.h"
 #include "app/formtranslator.h"
+#include "app/motioneditorpanel.h"
 #include "app/previewplayer.h"
 #include "app/previewview.h"
 #include "app/questionpanel.h"
@@ -139,12 +140,13 @@ QWidget* Step2Page::buildDisplayTab()
     grid->addWidget(makeFieldLabel("LabelStep2Blur", QStringLiteral("Unscharfer Hintergrund:"),
                                    page), 2, 0);
     grid->addWidget(m_blur, 2, 1);
+    buildMotionControls(grid, page, 3);
     ClickLabel* apply = makeLink(QStringLiteral("LabelStep2ApplyToAll"),
                                  QStringLiteral("Für alle Slides übernehmen"),
                                  page);
-    grid->addWidget(apply, 3, 1, Qt::AlignLeft | Qt::AlignTop);
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(4, 1);
+    grid->addWidget(apply, 5, 1, Qt::AlignLeft | Qt::AlignTop);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(6, 1);
     connect(apply, &ClickLabel::clicked, this, [this] { m_applyToAll->showInFront(); });
     return page;
 }
@@ -256,6 +258,7 @@ void Step2Page::closeOverlays()
     m_applyToAll->hide();
     m_effectsApplyToAll->hide();
     m_autoEffects->hide();
+    m_motionEditor->hide();
 }
 
 // ---- layout ---------------------------------------------------------------------------
@@ -285,7 +288,8 @@ void Step2Page::layoutPage()
                         kButtonHeight);
     for (QWidget* panel : {static_cast<QWidget*>(m_applyToAll),
                            static_cast<QWidget*>(m_effectsApplyToAll),
-                           static_cast<QWidget*>(m_autoEffects)})
+                           static_cast<QWidget*>(m_autoEffects),
+                           static_cast<QWidget*>(m_motionEditor)})
         panel->raise();
 }
 
@@ -382,7 +386,9 @@ void Step2Page::rememberListPositions()
                    m_blur->currentIndex(),               m_transitions->currentRow(),
                    m_transitionDuration->currentIndex(), m_audio->currentIndex(),
                    m_autoEffects->targetList()->currentIndex(),
-                   m_autoEffects->durationList()->currentIndex()};
+                   m_autoEffects->durationList()->currentIndex(),
+                   m_motion->currentIndex(),
+                   m_motionStrength->currentIndex()};
 }
 
 void Step2Page::languageChanged()
@@ -401,6 +407,8 @@ void Step2Page::languageChanged()
         m_audio->setCurrentIndex(p.audio);
     m_autoEffects->targetList()->setCurrentIndex(p.autoTarget);
     m_autoEffects->durationList()->setCurrentIndex(p.autoDuration);
+    m_motion->setCurrentIndex(p.motion);
+    m_motionStrength->setCurrentIndex(p.motionStrength);
     m_autoEffects->placeLinks();
     SyncAutoEffectNames();
     writeCounter();

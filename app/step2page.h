@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QRectF>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -10,20 +11,24 @@
 
 class QAbstractButton;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QListWidget;
 class QTabWidget;
 
 namespace vistarel::project {
 class Settings;
-}
+class TMyImageInfo;
+} // namespace vistarel::project
 
 namespace vistarel::app {
 
 class AutoEffectsPanel;
 class ClickLabel;
 class CoverFlowStrip;
+class MotionEditorPanel;
 class PreviewPlayer;
+struct PreviewMotion;
 class PictureIcon;
 class PreviewView;
 class QuestionPanel;
@@ -101,6 +106,10 @@ public:
     QListWidget* transitionList() const { return m_transitions; }
     QComboBox* transitionDurationList() const { return m_transitionDuration; }
     QComboBox* audioList() const { return m_audio; }
+    QComboBox* motionList() const { return m_motion; }
+    QComboBox* motionStrengthList() const { return m_motionStrength; }
+    ClickLabel* motionViewsLink() const { return m_motionViews; }
+    MotionEditorPanel* motionEditor() const { return m_motionEditor; }
     SubtitleEditor* subtitleEditor() const { return m_editor; }
     PreviewPlayer* previewPlayer() const { return m_player; }
     PreviewView* previewView() const { return m_view; }
@@ -159,6 +168,19 @@ private:
     void applyEffectSettingsToAll();
     void applyAutomaticEffects();
 
+    // motion (step2motion.cpp)
+    void buildMotionControls(QGridLayout* grid, QWidget* page, int row);
+    void showMotionSettings(const project::TMyImageInfo* record);
+    void updateMotionControls();
+    // Writes the motion lists and views into the record; whether anything changed.
+    bool storeMotionSettings(project::TMyImageInfo& record);
+    void motionChosen();
+    void openMotionEditor();
+    void motionViewsApplied(const QRectF& start, const QRectF& end);
+    // The output's frame as step 3 has it (Full HD when its fields hold no size).
+    QSize outputFrame() const;
+    std::optional<PreviewMotion> previewMotion(int index) const;
+
     // subtitle (step2subtitle.cpp)
     void LoadEditorSnapshot(const QByteArray& snapshot);
     bool subtitleEditorShowing() const;
@@ -182,6 +204,13 @@ private:
     QListWidget* m_transitions = nullptr;
     QComboBox* m_transitionDuration = nullptr;
     QComboBox* m_audio = nullptr;
+    QComboBox* m_motion = nullptr;
+    QComboBox* m_motionStrength = nullptr;
+    ClickLabel* m_motionViews = nullptr;
+    MotionEditorPanel* m_motionEditor = nullptr;
+    // The current slide's own views, as shown and stored with the lists.
+    QRectF m_motionStart;
+    QRectF m_motionEnd;
     SubtitleEditor* m_editor = nullptr;
     QWidget* m_previewArea = nullptr;
     ClickLabel* m_repeat = nullptr;
@@ -211,7 +240,7 @@ private:
     struct ListPositions
     {
         int duration, stretch, blur, transition, transitionDuration, audio, autoTarget,
-            autoDuration;
+            autoDuration, motion, motionStrength;
     };
     ListPositions m_positions{};
 };

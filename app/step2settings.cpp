@@ -3,6 +3,7 @@
 #include "app/autoeffectspanel.h"
 #include "app/coverflowstrip.h"
 #include "app/formmain.h"
+#include "app/motioneditorpanel.h"
 #include "app/previewplayer.h"
 #include "app/previewview.h"
 #include "app/questionpanel.h"
@@ -166,6 +167,7 @@ void Step2Page::ShowSlideSettings()
             m_blur->setCurrentIndex(kNoPosition);
         }
     }
+    showMotionSettings(r);
     m_blur->setEnabled(m_stretch->currentIndex() == kNoPosition);
     SetMediaKindControls(c >= 0 && project::IsVideoFile(m_form.slides().fileName(c)));
     LoadSubtitleEditor();
@@ -183,6 +185,7 @@ void Step2Page::writeCounter()
 void Step2Page::SetMediaKindControls(bool isClip)
 {
     m_duration->setEnabled(!isClip);
+    updateMotionControls();
     if (!isClip && m_tabs->currentIndex() == kAudioTab)
         m_tabs->setCurrentIndex(kDisplayTab);
     m_tabs->setTabVisible(kAudioTab, isClip);
@@ -210,6 +213,7 @@ void Step2Page::storeSlideSettings(int index)
     changed |= storeField(r.AudioMode, m_audio->currentIndex(), m_audio->currentIndex());
     if (m_audio->currentIndex() < 0)
         r.AudioMode = 0;
+    changed |= storeMotionSettings(r);
     if (changed)
         m_form.markProjectChanged();
 }
@@ -276,6 +280,7 @@ void Step2Page::ShowStep2Preview(bool stillOnly)
     const int p = m_transitionDuration->currentIndex();
     request.durationMs = p >= 0 && p <= 9 ? int(project::transitionMsOfPosition(p)) : 1000;
     request.stillOnly = stillOnly;
+    request.motion = previewMotion(c);
     if (r && !r->Subtitle.isEmpty())
         request.subtitle = {r->Subtitle, r->Font, r->FontColor, r->FontSize};
     m_player->play(request);
@@ -290,6 +295,9 @@ void Step2Page::applyViewSettingsToAll()
                                                project::kDefaultDurationPosition),
                                     m_stretch->currentIndex() == kYesPosition,
                                     m_blur->currentIndex() == kYesPosition);
+    project::applyMotionToAll(m_form.slides(), positionOr(m_motion->currentIndex(), 0),
+                              positionOr(m_motionStrength->currentIndex(),
+                                         project::kDefaultMotionStrengthPosition));
     m_form.markProjectChanged();
     m_applyToAll->hide();
 }
@@ -312,9 +320,13 @@ void Step2Page::applyAutomaticEffects()
         return;
     }
     std::mt19937 generator(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));
+    const std::vector<int> changing = project::automaticEffectSlides(
+        m_form.slides(), m_autoEffects->target(), currentSlide());
     project::applyAutomaticEffects(m_form.slides(), m_autoEffects->target(), currentSlide(),
                                    m_autoEffects->durationPosition(),
                                    [&] { return m_autoEffects->PickAutoEffect(generator); });
+    if (m_autoEffects->withMotion())
+        project::applyAutomaticMotion(m_form.slides(), changing);
     ShowSlideSettings();
     if (!InsideScroll)
         ShowStep2Preview(false);

@@ -1,5 +1,6 @@
 #include "project/recordcreation.h"
 
+#include "project/mediakind.h"
 #include "project/optionlists.h"
 #include "project/slidelist.h"
 
@@ -69,6 +70,46 @@ void applyEffectSettingsToAll(SlideList& slides, int transition, int transitionD
         TMyImageInfo& record = recordOrNew(slides, i, initial);
         record.Transition = transition;
         record.TransitionDuration = transitionDurationPosition;
+    }
+}
+
+void applyMotionToAll(SlideList& slides, int motion, int strengthPosition)
+{
+    if (motionKindOf(motion) == MotionKind::Custom)
+        return;
+    for (int i = 0; i < slides.count(); ++i) {
+        TMyImageInfo* record = slides.settings(i);
+        if (!record || IsVideoFile(slides.fileName(i)))
+            continue;
+        record->Motion = motion;
+        record->MotionStrength = strengthPosition;
+    }
+}
+
+std::vector<int> automaticEffectSlides(const SlideList& slides, AutoEffectTarget target,
+                                       int currentIndex)
+{
+    std::vector<int> indices;
+    if (target == AutoEffectTarget::CurrentSlide) {
+        if (currentIndex >= 0 && currentIndex < slides.count())
+            indices.push_back(currentIndex);
+        return indices;
+    }
+    for (int i = 0; i < slides.count(); ++i) {
+        const TMyImageInfo* record = slides.settings(i);
+        if (target == AutoEffectTarget::SlidesWithoutEffect && record && record->Transition != 0)
+            continue;
+        indices.push_back(i);
+    }
+    return indices;
+}
+
+void applyAutomaticMotion(SlideList& slides, const std::vector<int>& indices)
+{
+    for (const int i : indices) {
+        TMyImageInfo* record = slides.settings(i);
+        if (record && !IsVideoFile(slides.fileName(i)))
+            record->Motion = int(MotionKind::Automatic);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vistarel::project {
 
@@ -25,6 +26,11 @@ void applyViewSettingsToAll(SlideList& slides, int durationPosition, bool stretc
 // Stretch false, Font "Tahoma"); then every slide takes the effect and its duration.
 void applyEffectSettingsToAll(SlideList& slides, int transition, int transitionDurationPosition);
 
+// "Apply the view settings to all slides" also carries the motion: every picture that has a
+// record (after applyViewSettingsToAll, every slide) takes the motion and its strength. A
+// custom motion belongs to its own picture's views and is not copied; clips keep theirs.
+void applyMotionToAll(SlideList& slides, int motion, int strengthPosition);
+
 enum class AutoEffectTarget { AllSlides = 0, SlidesWithoutEffect = 1, CurrentSlide = 2 };
 
 // Automatic effects. pickEffect draws one effect ordinal; it is called once per slide
@@ -33,5 +39,12 @@ enum class AutoEffectTarget { AllSlides = 0, SlidesWithoutEffect = 1, CurrentSli
 // record (Duration 4, the effect, the duration position, Stretch false, Font "Tahoma").
 void applyAutomaticEffects(SlideList& slides, AutoEffectTarget target, int currentIndex,
                            int transitionDurationPosition, const std::function<int()>& pickEffect);
+
+// The slides automatic effects change for a target, as applyAutomaticEffects picks them
+// (to be asked before it runs: afterwards no slide is without effect).
+std::vector<int> automaticEffectSlides(const SlideList& slides, AutoEffectTarget target,
+                                       int currentIndex);
+// Automatic motion for the pictures among `indices` (which have records by then).
+void applyAutomaticMotion(SlideList& slides, const std::vector<int>& indices);
 
 } // namespace vistarel::project
