@@ -2,6 +2,7 @@
 
 #include "app/autoeffectspanel.h"
 #include "app/coverflowstrip.h"
+#include "app/widgets.h"
 #include "app/questionpanel.h"
 #include "app/formmain.h"
 #include "app/navigator.h"
@@ -104,6 +105,8 @@ void showStep2Scene(TFormMain& window, const QString& scene, const QString& sour
         page->autoEffectsPanel()->showInFront();
     if (tab == u"applytoall")
         page->applyToAllPanel()->showInFront();
+    if (tab == u"motion")
+        page->motionViewsLink()->clicked();
     if (tab == u"subtitle") {
         typeSampleSubtitle(*page->subtitleEditor());
         page->TimerStep2SubtitleTimer();

@@ -10,7 +10,8 @@ class TFormMain;
 
 // Review scenes of step 2 (for screenshots under a virtual display, not for users).
 // scene: "step2:<tab>[:<slide>[:<effect>[:<duration position>]]]" with tab one of
-// display, effects, subtitle, audio, or autoeffects and applytoall for the panels.
+// display, effects, subtitle, audio, or autoeffects, applytoall and motion (the editor of
+// a picture's own views) for the panels.
 // source is a project file to open or a folder whose media become the slides; the scene
 // then leaves step 1 with "Weiter" as the user does. The
 // subtitle scene types a formatted sample subtitle into the editor through its toolbar

@@ -169,7 +169,7 @@ void Step2Page::openMotionEditor()
     zoom.frame = frame;
     zoom.stretch = stretch;
     const render::motion::MotionPlan start = render::motion::planMotion(zoom);
-    m_motionEditor->setLabels(m_form.str(170), m_form.str(171));
+    m_motionEditor->setLabels(m_form.host().message(170), m_form.host().message(171));
     m_motionEditor->edit(picture.scaled(kEditorPictureSide, kEditorPictureSide, Qt::KeepAspectRatio,
                                         Qt::SmoothTransformation),
                          size, bounds, render::motion::viewAspect(size, frame, stretch),
