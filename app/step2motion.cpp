@@ -79,8 +79,9 @@ void Step2Page::buildMotionControls(QGridLayout* grid, QWidget* page, int row)
 void Step2Page::showMotionSettings(const TMyImageInfo* record)
 {
     if (record) {
+        // A stored motion the list has no entry for shows no selection and is kept.
         const bool listed = record->Motion >= 0 && record->Motion < m_motion->count();
-        m_motion->setCurrentIndex(listed ? record->Motion : 0);
+        m_motion->setCurrentIndex(listed ? record->Motion : -1);
         const int strength = record->MotionStrength;
         m_motionStrength->setCurrentIndex(strength >= 0 && strength < m_motionStrength->count()
                                               ? strength
@@ -115,9 +116,8 @@ bool Step2Page::storeMotionSettings(TMyImageInfo& record)
             changed = true;
         }
     };
-    // A stored value the list has no entry for stays as it is.
-    if (m_motion->currentIndex() >= 0 && (record.Motion != 0 || m_motion->currentIndex() != 0 ||
-                                          project::motionKindOf(record.Motion) != MotionKind::None))
+    // A list without selection keeps the stored value.
+    if (m_motion->currentIndex() >= 0)
         store(record.Motion, std::int32_t(m_motion->currentIndex()));
     if (m_motionStrength->currentIndex() >= 0)
         store(record.MotionStrength, std::int32_t(m_motionStrength->currentIndex()));

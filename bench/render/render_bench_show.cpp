@@ -3,10 +3,12 @@
 // with 1 s cross-dissolves, 4 s each, and music; and a mixed show of 10 of the pictures and
 // two clips with sound (1080p25 stereo, 720p30 mono). For each show it writes our project
 // (pictures.vrj, mixed.vrj) and the arguments of an equivalent melt run, one per line
-// (pictures.melt, mixed.melt; the consumer arguments are added by the script).
+// (pictures.melt, mixed.melt; the consumer arguments are added by the script). A third show
+// is the pictures show with automatic motion on every slide (motion.vrj; no melt run).
 
 #include "bench/common/photolike.h"
 #include "project/myimageinfo.h"
+#include "project/optionlists.h"
 #include "project/projectfile.h"
 #include "project/slidelist.h"
 #include "project/transitioncatalogue.h"
@@ -70,11 +72,14 @@ std::unique_ptr<project::TMyImageInfo> dissolveRecord()
 }
 
 bool saveProject(const QString& path, const QStringList& media, const QString& music,
-                 const QString& output)
+                 const QString& output, int motion = 0)
 {
     project::SlideList slides;
-    for (const QString& file : media)
-        slides.setSettings(slides.appendFile(file), dissolveRecord());
+    for (const QString& file : media) {
+        auto record = dissolveRecord();
+        record->Motion = motion;
+        slides.setSettings(slides.appendFile(file), std::move(record));
+    }
     project::OutputSettings settings;
     settings.ResolutionIndex = 3;
     settings.MusicIndex = music.isEmpty() ? 1 : 0;
@@ -155,6 +160,8 @@ int main(int argc, char* argv[])
     const bool ok =
         saveProject(folder + u"pictures.vrj"_qs, pictures, music, folder + u"ours-pictures.mp4"_qs) &&
         saveProject(folder + u"mixed.vrj"_qs, mixed, {}, folder + u"ours-mixed.mp4"_qs) &&
+        saveProject(folder + u"motion.vrj"_qs, pictures, music, folder + u"ours-motion.mp4"_qs,
+                    int(project::MotionKind::Automatic)) &&
         saveMeltArguments(folder + u"pictures.melt"_qs, pictures, {}, music) &&
         saveMeltArguments(folder + u"mixed.melt"_qs, mixed, {250, 250}, {});
     std::printf("%s\n", qPrintable(folder));

@@ -98,6 +98,15 @@ TEST(Timeline, ProgressIsSharedByTheFramesEachStageEncodes)
     EXPECT_EQ(mixed.exportPercent(351), 49);
     EXPECT_EQ(mixed.exportPercent(1e9), 97); // never past the export's share
     EXPECT_EQ(ProgressPlan{}.finalStartPercent(), 50);
+    // A moving picture writes every frame of its display time; a clip's motion setting
+    // counts for nothing.
+    TMyImageInfo moving = dissolve;
+    moving.Motion = 1;
+    TMyImageInfo movingClip = clipEntry;
+    movingClip.Motion = 1;
+    EXPECT_EQ(planProgress({{nullptr, false, 0}, {&moving, false, 0}}).exportFrames, 25 + 1 + 12 + 75);
+    EXPECT_EQ(planProgress({{&movingClip, true, 10}}).exportFrames,
+              planProgress({{&clipEntry, true, 10}}).exportFrames);
 }
 
 TEST(Timeline, ConcatLines)
