@@ -31,15 +31,6 @@ using project::TMyImageInfo;
 // The editor shows the picture at most this large; the views stay in its own pixels.
 constexpr int kEditorPictureSide = 1024;
 
-QComboBox* makeMotionList(const char* name, const QStringList& entries, QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->addItems(entries);
-    list->setMinimumWidth(110);
-    return list;
-}
-
 bool isCustom(const QComboBox* list)
 {
     return list->currentIndex() == int(MotionKind::Custom);
@@ -49,20 +40,17 @@ bool isCustom(const QComboBox* list)
 
 void Step2Page::buildMotionControls(QGridLayout* grid, QWidget* page, int row)
 {
-    m_motion = makeMotionList("ElComboBoxStep2Motion", project::motionEntries(), page);
+    m_motion = makeList("ElComboBoxStep2Motion", project::motionEntries(), page);
     m_motionStrength =
-        makeMotionList("ElComboBoxStep2MotionStrength", project::motionStrengthEntries(), page);
+        makeList("ElComboBoxStep2MotionStrength", project::motionStrengthEntries(), page);
     m_motionStrength->setCurrentIndex(project::kDefaultMotionStrengthPosition);
     m_motionViews = makeLink(QStringLiteral("LabelStep2MotionViews"),
                              QStringLiteral("Ansichten festlegen"), page);
-    grid->addWidget(makeLabel(QStringLiteral("LabelStep2Motion"), QStringLiteral("Bewegung:"), 13,
-                              QFont::Normal, Qt::white, page),
-                    row, 0);
+    grid->addWidget(makeFieldLabel("LabelStep2Motion", QStringLiteral("Bewegung:"), page), row, 0);
     grid->addWidget(m_motion, row, 1);
     grid->addWidget(m_motionViews, row, 2, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(makeLabel(QStringLiteral("LabelStep2MotionStrength"),
-                              QStringLiteral("Stärke in Prozent:"), 13, QFont::Normal, Qt::white,
-                              page),
+    grid->addWidget(makeFieldLabel("LabelStep2MotionStrength", QStringLiteral("Stärke in Prozent:"),
+                                   page),
                     row + 1, 0);
     grid->addWidget(m_motionStrength, row + 1, 1);
     m_motionEditor = new MotionEditorPanel(this);

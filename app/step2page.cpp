@@ -39,20 +39,6 @@ constexpr int kButtonHeight = 41;
 constexpr int kTransitionListWidth = 258;
 constexpr int kTransitionRowHeight = 17;
 
-QComboBox* makeList(const char* name, const QStringList& entries, QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->addItems(entries);
-    list->setMinimumWidth(110);
-    return list;
-}
-
-QLabel* makeFieldLabel(const char* name, const QString& text, QWidget* parent)
-{
-    return makeLabel(QString::fromLatin1(name), text, 13, QFont::Normal, Qt::white, parent);
-}
-
 } // namespace
 
 Step2StripDecision step2StripRule(int windowHeight, int bottomPanelTop)

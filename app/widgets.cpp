@@ -2,6 +2,7 @@
 
 #include "app/style.h"
 
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -236,6 +237,20 @@ QLabel* makeLabel(const QString& name, const QString& text, int pixelSize, QFont
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
     return label;
+}
+
+QComboBox* makeList(const char* name, const QStringList& entries, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->addItems(entries);
+    list->setMinimumWidth(110);
+    return list;
+}
+
+QLabel* makeFieldLabel(const char* name, const QString& text, QWidget* parent)
+{
+    return makeLabel(QString::fromLatin1(name), text, 13, QFont::Normal, Qt::white, parent);
 }
 
 ClickLabel* makeLink(const QString& name, const QString& text, QWidget* parent)

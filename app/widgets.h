@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QComboBox;
+
 namespace vistarel::app {
 
 // A small flat button that draws a glyph (or its text when it has no glyph) on a
@@ -130,6 +132,11 @@ private:
 // A label with a font of the given pixel size, weight and colour.
 QLabel* makeLabel(const QString& name, const QString& text, int pixelSize, QFont::Weight weight,
                   const QColor& colour, QWidget* parent);
+
+// A settings list of the pages: a combo box with the entries, at least 110 wide.
+QComboBox* makeList(const char* name, const QStringList& entries, QWidget* parent);
+// The label in front of a settings list: white text of 13 pixels.
+QLabel* makeFieldLabel(const char* name, const QString& text, QWidget* parent);
 
 // An underlined link in the accent blue that turns white under the mouse.
 ClickLabel* makeLink(const QString& name, const QString& text, QWidget* parent);
