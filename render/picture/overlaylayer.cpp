@@ -56,15 +56,11 @@ void OverlayLayer::drawOn(QImage& frame) const
 OverlayLayer subtitleLayer(const QString& subtitle, const QString& font, std::uint32_t fontColor,
                            std::int32_t fontSize, int W, int H)
 {
-    if (subtitle.trimmed().isEmpty() || W <= 0 || H <= 0)
+    if (subtitle.trimmed().isEmpty())
         return {};
-    QImage onBlack(W, H, QImage::Format_RGB888);
-    onBlack.fill(Qt::black);
-    QImage onWhite(W, H, QImage::Format_RGB888);
-    onWhite.fill(Qt::white);
-    subtitle::DrawSubtitle(onBlack, subtitle, font, fontColor, fontSize);
-    subtitle::DrawSubtitle(onWhite, subtitle, font, fontColor, fontSize);
-    return OverlayLayer(subtitleOverlayFromCanvases(onBlack, onWhite));
+    return OverlayLayer(drawnOverlay(W, H, [&](QImage& canvas) {
+        subtitle::DrawSubtitle(canvas, subtitle, font, fontColor, fontSize);
+    }));
 }
 
 } // namespace vistarel::render

@@ -35,12 +35,10 @@ QImage subtitleOverlayFromCanvases(const QImage& onBlack, const QImage& onWhite)
     return overlay;
 }
 
-bool RenderSubtitleOverlay(const QString& target, int W, int H,
-                           const std::function<void(QImage&)>& draw)
+QImage drawnOverlay(int W, int H, const std::function<void(QImage&)>& draw)
 {
-    QFile::remove(target);
     if (W <= 0 || H <= 0)
-        return false;
+        return {};
     QImage onBlack(W, H, QImage::Format_RGB888);
     onBlack.fill(Qt::black);
     QImage onWhite(W, H, QImage::Format_RGB888);
@@ -49,7 +47,17 @@ bool RenderSubtitleOverlay(const QString& target, int W, int H,
         draw(onBlack);
         draw(onWhite);
     }
-    subtitleOverlayFromCanvases(onBlack, onWhite).save(target, "PNG");
+    return subtitleOverlayFromCanvases(onBlack, onWhite);
+}
+
+bool RenderSubtitleOverlay(const QString& target, int W, int H,
+                           const std::function<void(QImage&)>& draw)
+{
+    QFile::remove(target);
+    const QImage overlay = drawnOverlay(W, H, draw);
+    if (overlay.isNull())
+        return false;
+    overlay.save(target, "PNG");
     return QFile::exists(target);
 }
 

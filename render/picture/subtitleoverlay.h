@@ -15,6 +15,10 @@ namespace vistarel::render {
 // colour is taken from the black rendering. Pure; any thread.
 QImage subtitleOverlayFromCanvases(const QImage& onBlack, const QImage& onWhite);
 
+// The W x H overlay of what `draw` draws, recovered from a black and a white canvas as
+// above; a null image for a size without pixels.
+QImage drawnOverlay(int W, int H, const std::function<void(QImage&)>& draw);
+
 // Deletes `target`, draws the overlay as above and saves it there as a PNG with alpha.
 // Returns whether the target file exists afterwards (never shows a dialog).
 bool RenderSubtitleOverlay(const QString& target, int W, int H,
