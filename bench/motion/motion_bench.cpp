@@ -14,6 +14,7 @@
 #include "project/optionlists.h"
 #include "project/projectfile.h"
 #include "project/slidelist.h"
+#include "render/export/framewriter.h"
 #include "render/motion/movingstill.h"
 #include "render/picture/resample.h"
 #include "render/tools/toolrunner.h"
@@ -96,6 +97,17 @@ void measureCompose()
         {"zoom in, 4:3 on blurred picture", MovingStill(camera, zoom, kFrame, Surround::BlurredPicture)},
         {"pan, 16:9 frame-filling", MovingStill(wide, pan, kFrame, Surround::Black)},
     };
+    // What the export does with each frame besides: the JPEG file, for comparison.
+    {
+        const QImage frame = cases[0].still.frameAt(0.5);
+        std::vector<double> cpu;
+        for (int k = 0; k < 40; ++k) {
+            const double before = threadMs();
+            render::writeFramePicture(frame, QDir::tempPath() + QStringLiteral("/motion_bench.jpg"));
+            cpu.push_back(threadMs() - before);
+        }
+        std::printf("(writing one such frame as the export's JPEG: %.2f ms processor)\n", median(cpu));
+    }
     std::printf("== compose one 1920x1080 moving frame, one core (goal: median <= 6 ms)\n");
     for (const Case& c : cases) {
         const ComposeTimes times = composeMs(c.still, kStillFrames);
