@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -167,6 +168,10 @@ QWidget* Step1Page::buildExplorer()
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &Step1Page::treeFolderChosen);
     connect(m_folderView, &FolderView::folderActivated, this, &Step1Page::showFolder);
+    // F5 reads the tree and the folder again, for changes the watchers cannot see.
+    auto* refresh = new QShortcut(QKeySequence::Refresh, explorer);
+    refresh->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refresh, &QShortcut::activated, this, &Step1Page::refreshFolders);
     return explorer;
 }
 
@@ -296,6 +301,12 @@ bool Step1Page::showFolder(const QString& folder)
     m_tree->setCurrentIndex(index);
     m_tree->scrollTo(index);
     return true;
+}
+
+void Step1Page::refreshFolders()
+{
+    m_treeModel->refreshAll();
+    m_folderView->setFolder(m_folderView->folder());
 }
 
 void Step1Page::treeFolderChosen()
