@@ -82,6 +82,8 @@ public:
     void ShowSlideSettings();
     void StoreSlideSettings();
     void ShowStep2Preview(bool stillOnly);
+    // The size the preview's pictures are made at, in device pixels.
+    QSize previewFrameSize() const;
     void SetMediaKindControls(bool isClip);
     void InitSubtitleEditor();
     void LoadSubtitleEditor();

@@ -8,6 +8,7 @@
 #include "app/questionpanel.h"
 #include "app/step2art.h"
 #include "app/step2page.h"
+#include "app/step3page.h"
 #include "app/subtitleeditor.h"
 #include "app/widgets.h"
 #include "app/windowhost.h"
@@ -15,6 +16,8 @@
 #include "project/optionlists.h"
 #include "project/recordcreation.h"
 #include "project/transitioncatalogue.h"
+#include "render/export/renderjob.h"
+#include "render/picture/compose.h"
 #include "render/picture/pictureloader.h"
 
 #include <QComboBox>
@@ -268,7 +271,7 @@ void Step2Page::ShowStep2Preview(bool stillOnly)
         return PreviewSlide{m_form.slides().fileName(i), stretch, s && s->BlurBackground && !stretch};
     };
     PreviewRequest request;
-    request.size = m_view->pixelSize();
+    request.size = previewFrameSize();
     request.current = slideOf(c);
     if (c > 0)
         request.previous = slideOf(c - 1);
@@ -279,6 +282,15 @@ void Step2Page::ShowStep2Preview(bool stillOnly)
     if (r && !r->Subtitle.isEmpty())
         request.subtitle = {r->Subtitle, r->Font, r->FontColor, r->FontSize};
     m_player->play(request);
+}
+
+// The frame the preview composes: the video's proportions (step 3's size; the view's own
+// while that size is not a usable one), as large as the view allows.
+QSize Step2Page::previewFrameSize() const
+{
+    const project::OutputSettings output = m_form.step3()->outputSettings();
+    const std::optional<QSize> size = render::parseFrameSize(output.ResolutionX, output.ResolutionY);
+    return render::frameRectInView(size.value_or(QSize()), m_view->pixelSize()).size();
 }
 
 // ---- apply to all and automatic effects -------------------------------------------

@@ -3,6 +3,7 @@
 // the window while a job runs.
 #include "app/formmain.h"
 #include "app/navigator.h"
+#include "app/previewplayer.h"
 #include "app/progresspage.h"
 #include "app/progressring.h"
 #include "app/rendercontrol.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -140,6 +142,40 @@ struct RenderWindow
     }
 };
 
+// A 4:3 picture with smooth shading and a few shapes, much as a photo has them.
+QImage photoLike(QSize size)
+{
+    QImage photo(size, QImage::Format_RGB888);
+    QPainter p(&photo);
+    QLinearGradient sky(0, 0, 0, size.height());
+    sky.setColorAt(0, QColor(40, 110, 200));
+    sky.setColorAt(1, QColor(230, 190, 120));
+    p.fillRect(photo.rect(), sky);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(250, 240, 200));
+    p.drawEllipse(QPointF(size.width() * 0.7, size.height() * 0.3), size.height() * 0.12,
+                  size.height() * 0.12);
+    p.setBrush(QColor(40, 90, 50));
+    p.drawRect(QRectF(0, size.height() * 0.7, size.width(), size.height() * 0.3));
+    return photo;
+}
+
+// The mean difference of two pictures of one size, in levels (0..255) per channel.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB888);
+    const QImage y = b.convertToFormat(QImage::Format_RGB888);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int i = 0; i < 3 * x.width(); ++i)
+            sum += std::abs(int(p[i]) - int(q[i]));
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
 } // namespace
 
 class RenderControlTest : public QObject
@@ -154,6 +190,7 @@ private slots:
     void refusalsStartNothing();
     void closingDuringARender_data();
     void closingDuringARender();
+    void previewStillIsTheVideosFrame();
 };
 
 void RenderControlTest::rendersThroughTheButton()
@@ -333,6 +370,50 @@ void RenderControlTest::closingDuringARender()
         QVERIFY(w.window->isVisible());
         QCOMPARE(w.progress()->stateText(), w.str(60));
     }
+}
+
+// The preview's last frame, composed at the video's own size, is the video's frame: the
+// same fitting, bars and subtitle (the encoder's losses aside).
+void RenderControlTest::previewStillIsTheVideosFrame()
+{
+    RenderWindow w;
+    w.window->slides().clear();
+    const QString photo = w.env.path(u"photo.jpg"_qs);
+    QVERIFY(photoLike({1600, 1200}).save(photo, "JPEG", 95));
+    w.addSlide(w.env.path(u"a.jpg"_qs), 0, 0); // 1 s
+    w.addSlide(photo, 0, 1);                    // 2 s, with a subtitle
+    project::TMyImageInfo& r = *w.window->slides().settings(1);
+    r.Subtitle = u"{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red255\\green255\\blue0;}"
+                 "\\qc\\f0\\fs56\\cf1 Sommer am Gardasee, Tag drei\\par}"_qs;
+    w.setSize(u"1280"_qs, u"720"_qs);
+    w.clickRender();
+    QCOMPARE(w.progress()->stateText(), w.str(60));
+    const QString framePng = w.env.path(u"frame.png"_qs);
+    QProcess ffmpeg;
+    ffmpeg.start(toolPath("ffmpeg"), {u"-v"_qs, u"error"_qs, u"-ss"_qs, u"2.0"_qs, u"-i"_qs,
+                                      w.output, u"-frames:v"_qs, u"1"_qs, framePng});
+    QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    const QImage video(framePng);
+    QCOMPARE(video.size(), QSize(1280, 720));
+
+    PreviewPlayer player(w.env.appDataDir);
+    QSignalSpy frames(&player, &PreviewPlayer::frameReady);
+    PreviewRequest request;
+    request.size = {1280, 720};
+    request.previous = PreviewSlide{w.env.path(u"a.jpg"_qs)};
+    request.current = PreviewSlide{photo};
+    request.subtitle = {r.Subtitle, r.Font, r.FontColor, r.FontSize};
+    player.play(request);
+    QTRY_VERIFY_WITH_TIMEOUT(!player.isBusy(), 20000);
+    const QImage still = frames.last().at(0).value<QImage>();
+    QCOMPARE(still.size(), video.size());
+    const double difference = meanDifference(still, video);
+    qInfo("mean difference of the preview's still and the video's frame: %.2f levels", difference);
+    if (difference >= 3) { // for a look: next to the test's output
+        still.save(u"preview-still.png"_qs);
+        video.save(u"video-frame.png"_qs);
+    }
+    QVERIFY2(difference < 3, qPrintable(QString::number(difference)));
 }
 
 static const bool registered = registerTest<RenderControlTest>("RenderControlTest");
