@@ -374,7 +374,12 @@ QString TFormMain::str(int id) const
     return m_language->messages().str(id);
 }
 
-render::DialogResult TFormMain::taskDialog(const lang::TaskDialogText& text, TaskDialogKind kind)
+void TFormMain::taskDialog(const lang::TaskDialogText& text, TaskDialogKind kind)
+{
+    m_services.desktop->taskDialog(this, text, kind, m_taskDialogButtons->customButtons().mid(0, 1));
+}
+
+render::DialogResult TFormMain::askTaskDialog(const lang::TaskDialogText& text, TaskDialogKind kind)
 {
     return m_services.desktop->taskDialog(this, text, kind, m_taskDialogButtons->customButtons());
 }
@@ -382,6 +387,11 @@ render::DialogResult TFormMain::taskDialog(const lang::TaskDialogText& text, Tas
 void TFormMain::messageBox(const QString& text, MessageKind kind)
 {
     m_services.desktop->messageBox(this, text, kind);
+}
+
+QStringList TFormMain::chooseFiles(const FileDialogRequest& request)
+{
+    return m_services.desktop->chooseFiles(this, request);
 }
 
 QString TFormMain::currentLanguage() const

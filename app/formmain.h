@@ -91,9 +91,14 @@ public:
     StartPanel* startPanel() const { return m_startPanel; }
     ConfirmPanel* confirmPanel() const { return m_confirmPanel; }
     UpdateAssistant* updateAssistant() const { return m_update; }
-    // The message dialog (custom buttons "OK" and "Abbrechen" of the language).
-    render::DialogResult taskDialog(const lang::TaskDialogText& text, TaskDialogKind kind);
+    // The message dialog as a notice: one button, "OK" of the language.
+    void taskDialog(const lang::TaskDialogText& text, TaskDialogKind kind);
+    // The message dialog as a question: "OK" and "Abbrechen" of the language; which one
+    // closed it.
+    render::DialogResult askTaskDialog(const lang::TaskDialogText& text, TaskDialogKind kind);
     void messageBox(const QString& text, MessageKind kind);
+    // A file dialog of the desktop over the window; the chosen files, empty when cancelled.
+    QStringList chooseFiles(const FileDialogRequest& request);
 
     // ---- project -------------------------------------------------------------------
     bool projectDirty() const { return FProjectDirty; }

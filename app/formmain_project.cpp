@@ -80,9 +80,7 @@ bool TFormMain::saveWithDialog()
         name = m_step3->jobFile();
     if (name.size() <= kShortestSaveName)
         name.clear();
-    const QStringList chosen = m_services.desktop->chooseFiles(
-        this, {FileDialogMode::Save, m_saveDialog->title(), m_saveDialog->filter(),
-               QStringLiteral("vrj"), name});
+    const QStringList chosen = chooseFiles(m_saveDialog->request(FileDialogMode::Save, name));
     if (chosen.isEmpty())
         return false;
     m_saveDialogFileName = chosen.first();
@@ -91,9 +89,8 @@ bool TFormMain::saveWithDialog()
 
 bool TFormMain::openWithDialog()
 {
-    const QStringList chosen = m_services.desktop->chooseFiles(
-        this, {FileDialogMode::Open, m_openDialog->title(), m_openDialog->filter(),
-               QStringLiteral("vrj"), m_lastOpenFolder});
+    const QStringList chosen =
+        chooseFiles(m_openDialog->request(FileDialogMode::Open, m_lastOpenFolder));
     if (chosen.isEmpty())
         return false;
     m_lastOpenFolder = QFileInfo(chosen.first()).absolutePath();
@@ -123,7 +120,8 @@ bool TFormMain::readProject(const QString& path)
     project::LoadCallbacks callbacks;
     callbacks.onMissingMedia = [this](const QString& file) {
         const QString content = str(24) + QStringLiteral("\n\n") + file + QStringLiteral("\n\n") + str(25);
-        return taskDialog({str(23), content, str(26)}, TaskDialogKind::Error) == render::DialogResult::Ok
+        return askTaskDialog({str(23), content, str(26)}, TaskDialogKind::Error) ==
+                       render::DialogResult::Ok
                    ? project::MissingMediaAnswer::Skip
                    : project::MissingMediaAnswer::Abort;
     };

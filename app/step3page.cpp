@@ -338,9 +338,8 @@ void Step3Page::ImageStep3MusicAddClick()
     // The first time, the folder step 1 shows: the music usually lies near the pictures.
     const QString folder =
         m_lastMusicFolder.isEmpty() ? m_form.step1()->currentFolder() : m_lastMusicFolder;
-    const QStringList chosen = m_form.desktop().chooseFiles(
-        &m_form, {FileDialogMode::OpenMany, m_musicDialog->title(), m_musicDialog->filter(),
-                  QStringLiteral("mp3"), folder});
+    const QStringList chosen =
+        m_form.chooseFiles(m_musicDialog->request(FileDialogMode::OpenMany, folder));
     if (chosen.isEmpty())
         return;
     // A file already in the list is added again: the list is a playing order.
@@ -365,9 +364,7 @@ void Step3Page::ImageStep3MusicRemoveClick()
 
 void Step3Page::ElFileNameEditStep3OutputBrowse()
 {
-    const QStringList chosen = m_form.desktop().chooseFiles(
-        &m_form, {FileDialogMode::Save, m_output->title(), m_output->filter(),
-                  QStringLiteral("mp4"), m_output->text()});
+    const QStringList chosen = m_form.chooseFiles(m_output->request(FileDialogMode::Save));
     if (chosen.isEmpty())
         return;
     const QString name = withDefaultExtension(chosen.first(), QStringLiteral(".mp4"));
@@ -379,9 +376,7 @@ void Step3Page::ElFileNameEditStep3OutputBrowse()
 
 void Step3Page::ElFileNameEditStep3TaskBrowse()
 {
-    const QStringList chosen = m_form.desktop().chooseFiles(
-        &m_form, {FileDialogMode::Save, m_job->title(), m_job->filter(), QStringLiteral("vrj"),
-                  m_job->text()});
+    const QStringList chosen = m_form.chooseFiles(m_job->request(FileDialogMode::Save));
     if (!chosen.isEmpty())
         m_job->setText(withDefaultExtension(chosen.first(), QStringLiteral(".vrj")));
 }

@@ -197,12 +197,14 @@ void RenderControlTest::rendersThroughTheButton()
 {
     RenderWindow w;
     QSignalSpy finished(w.render(), &RenderControl::renderFinished);
+    const QString caption = w.progress()->headingText();
     bool sawRunning = false;
     DuringJob during([&] {
         if (sawRunning || !w.render()->ActionExecuting())
             return;
         sawRunning = true;
         QVERIFY(w.shown(WizardPage::Progress));
+        QCOMPARE(w.progress()->headingText(), caption);
         QVERIFY(!w.window->stepControl()->isEnabled());
         QCOMPARE(w.progress()->buttonText(), w.str(56));
         // A second start while the job runs does nothing: no nested job, no dialog.
@@ -216,6 +218,7 @@ void RenderControlTest::rendersThroughTheButton()
     QCOMPARE(finished.at(0).at(0).toBool(), true);
     QVERIFY(w.env.desktop->taskDialogs.isEmpty());
     QCOMPARE(w.progress()->ring()->value(), 100);
+    QCOMPARE(w.progress()->headingText(), w.str(130));
     QCOMPARE(w.progress()->stateText(), w.str(60));
     QCOMPARE(w.progress()->buttonText(), w.str(11));
     QVERIFY(w.shown(WizardPage::Progress));
@@ -235,8 +238,14 @@ void RenderControlTest::aVideoNoPlayerOpensIsNamed()
 {
     RenderWindow w;
     w.env.desktop->openUrlWorks = false;
+    // The message comes once the page shows the finished state.
+    QStringList pageAtMessage;
+    w.env.desktop->onMessageBox = [&](const QString&) {
+        pageAtMessage << w.progress()->headingText() << w.progress()->stateText()
+                      << w.progress()->buttonText();
+    };
     w.clickRender();
-    QCOMPARE(w.progress()->stateText(), w.str(60));
+    QCOMPARE(pageAtMessage, (QStringList{w.str(130), w.str(60), w.str(11)}));
     QCOMPARE(w.env.desktop->openedUrls.size(), 1);
     QCOMPARE(w.env.desktop->messageBoxes,
              QStringList{w.str(93) + u"\n\n"_qs + QDir::toNativeSeparators(w.output)});
@@ -269,11 +278,13 @@ void RenderControlTest::cancelDuringTheEncode()
     QCOMPARE(workFiles(w.env.appDataDir), QStringList());
     QVERIFY(w.shown(WizardPage::Step3));
     QCOMPARE(w.progress()->stateText(), w.str(59));
+    QCOMPARE(w.progress()->headingText(), w.str(131));
     QVERIFY(w.window->stepControl()->isEnabled());
     QVERIFY(w.window->findChild<QAbstractButton*>(u"RzBmpButtonStep3Render"_qs)->isEnabled());
     QVERIFY(w.env.desktop->openedUrls.isEmpty());
     // The encoder was stopped: the failure dialog says where the log is.
     QCOMPARE(w.instructions(), QStringList{w.str(37)});
+    QCOMPARE(w.env.desktop->taskDialogs[0].buttons, QStringList{u"OK"_qs});
 }
 
 void RenderControlTest::refusalsStartNothing_data()
@@ -357,6 +368,7 @@ void RenderControlTest::closingDuringARender()
     const QStringList shown = quit ? QStringList{w.str(90), w.str(37)} : QStringList{w.str(90)};
     QCOMPARE(w.instructions(), shown);
     QCOMPARE(w.env.desktop->taskDialogs[0].text.content, w.str(91));
+    QCOMPARE(w.env.desktop->taskDialogs[0].buttons.size(), 2); // a question
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), !quit);
     QCOMPARE(QFileInfo::exists(w.output), !quit);

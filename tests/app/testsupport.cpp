@@ -32,6 +32,8 @@ render::DialogResult ScriptedDesktop::taskDialog(QWidget*, const lang::TaskDialo
 void ScriptedDesktop::messageBox(QWidget*, const QString& text, MessageKind)
 {
     messageBoxes << text;
+    if (onMessageBox)
+        onMessageBox(text);
 }
 
 void ScriptedDesktop::crashNotice(QWidget*, const CrashNotice& notice)

@@ -49,6 +49,8 @@ public:
     QList<QStringList> fileAnswers;
     QList<render::DialogResult> taskAnswers; // default OK when none left
     bool openUrlWorks = true;                 // what openUrl answers
+    // Called as a message box is shown (to look at the window at that moment).
+    std::function<void(const QString& text)> onMessageBox;
 
     QList<FileDialogRequest> fileRequests;
     QList<TaskDialogCall> taskDialogs;
