@@ -237,8 +237,8 @@ void FolderTreeModel::refresh(Node* node)
             removeChild(node, row);
     }
     for (int i = 0; i < names.size(); ++i) {
-        const bool known = i < int(node->children.size()) &&
-                           node->children[std::size_t(i)]->name == names[i];
+        const bool known =
+            i < int(node->children.size()) && node->children[std::size_t(i)]->name == names[i];
         if (!known)
             insertChild(node, i, names[i]);
     }

@@ -18,8 +18,8 @@ ProgressPage::ProgressPage(TFormMain& form)
     : QWidget(&form)
     , m_form(form)
     , m_heading(makeLabel(QStringLiteral("LabelProgressTitle"),
-                          QStringLiteral("Slideshow wird erstellt..."), 20, QFont::Light,
-                          Qt::white, this))
+                          QStringLiteral("Slideshow wird erstellt..."), 20, QFont::Light, Qt::white,
+                          this))
     , m_ring(new ProgressRing(this))
     , m_state(makeLabel(QStringLiteral("LabelProgressState"), QString(), 15, QFont::Normal,
                         colour::kAccent, this))

@@ -83,7 +83,8 @@ void RenderControl::RzBmpButtonStep3RenderClick()
     // Without a player for the video the user still learns where it is, after the page
     // has said that the slideshow is finished.
     if (const QString video = m_form.host().takeUnopenedVideo(); !video.isEmpty())
-        m_form.messageBox(m_form.messages().message(93) + QStringLiteral("\n\n") + QDir::toNativeSeparators(video),
+        m_form.messageBox(m_form.messages().message(93) + QStringLiteral("\n\n") +
+                              QDir::toNativeSeparators(video),
                           MessageKind::Information);
     emit renderFinished(result.outcome == render::RenderOutcome::Succeeded);
     if (m_closeWhenDone) {

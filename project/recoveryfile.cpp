@@ -12,8 +12,8 @@ const QString kSection = QStringLiteral("Recovery");
 QByteArray buildRecoveryFile(const SlideList& slides, const OutputSettings& output,
                              const QString& projectFile)
 {
-    return buildProjectFile(slides, output) + "[Recovery]\r\nProjectFile=" +
-           projectFile.toUtf8() + "\r\n";
+    return buildProjectFile(slides, output) + "[Recovery]\r\nProjectFile=" + projectFile.toUtf8() +
+           "\r\n";
 }
 
 QString recoveredProjectFile(const QString& text)

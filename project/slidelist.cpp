@@ -131,7 +131,6 @@ std::vector<int> inverseOrder(const std::vector<int>& order)
     return inverse;
 }
 
-
 void SlideList::moveSelection(QList<int> selected, int position)
 {
     if (normalisedSelection(selected, count()).isEmpty())
@@ -205,8 +204,8 @@ void SlideList::insertEntries(int position, const std::vector<SlideEntry>& entri
     std::vector<Item> fresh;
     fresh.reserve(entries.size());
     for (const SlideEntry& entry : entries)
-        fresh.push_back(Item{entry.file, entry.record ? std::make_unique<TMyImageInfo>(*entry.record)
-                                                      : nullptr});
+        fresh.push_back(Item{
+            entry.file, entry.record ? std::make_unique<TMyImageInfo>(*entry.record) : nullptr});
     const int n = static_cast<int>(fresh.size());
     beginInsertRows({}, position, position + n - 1);
     m_items.insert(m_items.begin() + position, std::make_move_iterator(fresh.begin()),

@@ -393,7 +393,7 @@ void RenderControlTest::previewStillIsTheVideosFrame()
     const QString photo = w.env.path(u"photo.jpg"_qs);
     QVERIFY(photoLike({1600, 1200}).save(photo, "JPEG", 95));
     w.addSlide(w.env.path(u"a.jpg"_qs), 0, 0); // 1 s
-    w.addSlide(photo, 0, 1);                    // 2 s, with a subtitle
+    w.addSlide(photo, 0, 1);                   // 2 s, with a subtitle
     project::TMyImageInfo& r = *w.window->slides().settings(1);
     r.Subtitle = u"{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red255\\green255\\blue0;}"
                  "\\qc\\f0\\fs56\\cf1 Sommer am Gardasee, Tag drei\\par}"_qs;

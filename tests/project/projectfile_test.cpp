@@ -141,12 +141,14 @@ TEST_F(ProjectFixture, ARecoveryFileLoadsAsTheProjectAndNamesItsFile)
     // The project file's bytes come first, unchanged.
     EXPECT_TRUE(recovery.startsWith(buildProjectFile(slides, out)));
     EXPECT_EQ(recoveredProjectFile(QString::fromUtf8(recovery)), original);
-    EXPECT_EQ(recoveredProjectFile(QString::fromUtf8(buildRecoveryFile(slides, out, {}))), QString());
+    EXPECT_EQ(recoveredProjectFile(QString::fromUtf8(buildRecoveryFile(slides, out, {}))),
+              QString());
     EXPECT_EQ(recoveredProjectFile(QString::fromUtf8(buildProjectFile(slides, out))), QString());
 
     SlideList loaded;
     OutputSettings loadedOut;
-    ASSERT_EQ(readProjectFile(write(recovery), loaded, loadedOut).status, LoadResult::Status::Loaded);
+    ASSERT_EQ(readProjectFile(write(recovery), loaded, loadedOut).status,
+              LoadResult::Status::Loaded);
     ASSERT_EQ(loaded.count(), 1);
     EXPECT_EQ(*loaded.settings(0), *slides.settings(0));
     EXPECT_EQ(loadedOut, out);

@@ -162,7 +162,8 @@ TEST(SlideList, EveryMoveIsTakenBackByItsInverseOrder)
     slides.insertFiles(media.files(6), 0);
     tagRecords(slides);
     const std::vector<int> start = durations(slides);
-    const QList<QList<int>> selections{{0}, {5}, {1, 3}, {0, 1, 2}, {4, 2, 2}, {0, 5}, {0, 1, 2, 3, 4, 5}};
+    const QList<QList<int>> selections{
+        {0}, {5}, {1, 3}, {0, 1, 2}, {4, 2, 2}, {0, 5}, {0, 1, 2, 3, 4, 5}};
     for (const QList<int>& selected : selections) {
         for (int position = 0; position <= 6; ++position) {
             const std::vector<int> order = moveSelectionOrder(6, selected, position);

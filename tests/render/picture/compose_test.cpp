@@ -56,7 +56,8 @@ TEST(FrameRectInView, TheOutputsProportionsAsLargeAsTheViewAllows)
         {{}, {402, 285}, {0, 0, 402, 285}},            // no output size: the whole view
     };
     for (const Case& c : cases)
-        EXPECT_EQ(frameRectInView(c.output, c.view), c.frame) << c.output.width() << "x" << c.output.height();
+        EXPECT_EQ(frameRectInView(c.output, c.view), c.frame)
+            << c.output.width() << "x" << c.output.height();
 }
 
 TEST(Compose, FitOnBlackGeometry)
