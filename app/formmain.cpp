@@ -1,6 +1,7 @@
 #include "app/formmain.h"
 
 #include "app/crashhandler.h"
+#include "app/edithistory.h"
 #include "app/languagecontroller.h"
 #include "app/navigator.h"
 #include "app/progresspage.h"
@@ -82,6 +83,7 @@ void TFormMain::buildWindow()
 {
     setMinimumSize(m_designMinimum);
     resize(m_designMinimum);
+    m_history = new EditHistory(m_slides, this);
     m_language = new LanguageController(this, m_services.programDir, m_services.settings,
                                         *m_services.desktop, m_services.endApplication);
     m_host = std::make_unique<WindowHost>(*this, m_services.appDataDir, m_language->messages());
@@ -131,6 +133,7 @@ void TFormMain::connectParts()
     });
     connect(m_startPanel, &StartPanel::recentRequested, this, &TFormMain::openRecentProject);
     connect(m_confirmPanel, &ConfirmPanel::answered, this, &TFormMain::answerConfirmation);
+    buildShortcuts();
     connect(&m_moveResizeEnd, &QTimer::timeout, this, [this] {
         m_step2->refreshPreview();
         emit moveResizeFinished();
@@ -213,7 +216,7 @@ void TFormMain::FormShow()
     // A window whose monitor has gone comes back onto the nearest one.
     if (!IsMaximized)
         setGeometry(moveIntoArea(geometry(), workArea()));
-    FProjectDirty = false;
+    m_history->startOver(false);
     m_startPanel->showAtStart();
     QTimer::singleShot(0, this, &TFormMain::showPendingCrashReport);
 }
@@ -247,7 +250,7 @@ void TFormMain::closeEvent(QCloseEvent* event)
         m_render->closeRequestedDuringRender();
         return;
     }
-    if (FProjectDirty && !FDiscardConfirmed) {
+    if (projectDirty() && !FDiscardConfirmed) {
         event->ignore();
         requestAction(TProjectAction::paQuit);
         return;
@@ -261,7 +264,7 @@ void TFormMain::RzBmpButtonCloseClick()
         m_render->closeRequestedDuringRender();
         return;
     }
-    if (FProjectDirty && !FDiscardConfirmed) {
+    if (projectDirty() && !FDiscardConfirmed) {
         requestAction(TProjectAction::paQuit);
         return;
     }
@@ -404,9 +407,7 @@ void TFormMain::applyLanguage(const QString& code)
 {
     // A subtitle edit not yet committed is the user's change, not the language's.
     m_step2->commitSubtitleEdit();
-    const bool dirty = FProjectDirty;
     m_language->apply(code);
-    FProjectDirty = dirty;
 }
 
 // The texts the program composes, after the language file has been applied.

@@ -21,6 +21,7 @@ class MessageList;
 
 namespace vistarel::app {
 
+class EditHistory;
 class LanguageController;
 class Navigator;
 class RenderControl;
@@ -101,9 +102,17 @@ public:
     QStringList chooseFiles(const FileDialogRequest& request);
 
     // ---- project -------------------------------------------------------------------
-    bool projectDirty() const { return FProjectDirty; }
-    // Every user edit of the slides, a slide's settings or a stored step-3 setting.
-    void markProjectChanged() { FProjectDirty = true; }
+    // FProjectDirty: the edits stand away from the saved state.
+    bool projectDirty() const;
+    // Every user edit of the slides, a slide's settings or a stored step-3 setting is a
+    // step of the history; this marks a change that has none.
+    void markProjectChanged();
+    // The undoable edits of the project.
+    EditHistory& history() { return *m_history; }
+    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), and the title bar's buttons: not while a
+    // render runs.
+    void undoEdit();
+    void redoEdit();
     TProjectAction pendingAction() const { return FPendingAction; }
     bool discardConfirmed() const { return FDiscardConfirmed; }
     // The default output path of the last new project.
@@ -166,11 +175,14 @@ private:
     void startResize(Qt::Edges edges);
     void setOwnMaximized(bool maximized);
     void showPendingCrashReport();
+    void buildShortcuts();
+    void stepThroughHistory(bool forward);
     double devicePixelRatio() const;
     QRect workArea() const;
 
     FormMainServices m_services;
     project::SlideList m_slides;
+    EditHistory* m_history = nullptr;
     LanguageController* m_language = nullptr;
     std::unique_ptr<WindowHost> m_host;
 
@@ -191,7 +203,6 @@ private:
     TaskDialogButtons* m_taskDialogButtons = nullptr;
     QTimer m_moveResizeEnd;
 
-    bool FProjectDirty = false;
     TProjectAction FPendingAction = TProjectAction::paNone;
     bool FDiscardConfirmed = false;
     QString SlideshowOutput;

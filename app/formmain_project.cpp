@@ -2,6 +2,7 @@
 // confirmation panel in front of actions that would drop unsaved changes.
 #include "app/formmain.h"
 
+#include "app/edithistory.h"
 #include "app/startpanel.h"
 #include "app/step3page.h"
 #include "app/windowhost.h"
@@ -19,7 +20,7 @@ constexpr qsizetype kShortestSaveName = 5;
 
 void TFormMain::requestAction(TProjectAction action)
 {
-    if (!FProjectDirty) {
+    if (!projectDirty()) {
         performAction(action);
         return;
     }
@@ -105,7 +106,7 @@ void TFormMain::startNewProject()
     SlideshowOutput = project::defaultOutputPath(m_services.settings, str(67));
     m_step3->resetForNewProject(SlideshowOutput);
     m_saveDialogFileName = QStringLiteral(".vrj");
-    FProjectDirty = false;
+    m_history->startOver(false);
     emit projectStarted();
 }
 
@@ -131,7 +132,7 @@ bool TFormMain::readProject(const QString& path)
     case project::LoadResult::Status::Loaded:
         m_step3->setOutputSettings(output);
         m_step3->setJobFile(QFileInfo(path).absoluteFilePath(), true);
-        FProjectDirty = false;
+        m_history->startOver(false);
         project::putProjectOnTop(m_services.settings, path);
         emit projectLoaded();
         return true;
@@ -157,7 +158,7 @@ bool TFormMain::writeProject(const QString& path)
                    TaskDialogKind::Error);
         return false;
     }
-    FProjectDirty = false;
+    m_history->markSaved();
     project::putProjectOnTop(m_services.settings, path);
     return true;
 }

@@ -129,6 +129,21 @@ void Navigator::refuseStepChange()
                       TaskDialogKind::Information);
 }
 
+void Navigator::slidesRearranged()
+{
+    if (m_page != WizardPage::Step2 && m_page != WizardPage::Step3)
+        return;
+    if (m_form.slides().count() == 0) {
+        RzBmpButtonStep2BackClick();
+        return;
+    }
+    if (m_page == WizardPage::Step2) {
+        const int current = m_form.step2()->currentSlide();
+        FillStep2Strip();
+        m_form.step2()->strip()->setCurrentIndex(std::max(current, 0));
+    }
+}
+
 void Navigator::FillStep2Strip()
 {
     const Step1Page* step1 = m_form.step1();

@@ -1,9 +1,11 @@
 #include "app/step1page.h"
 
+#include "app/edithistory.h"
 #include "app/foldertreemodel.h"
 #include "app/folderview.h"
 #include "app/formmain.h"
 #include "app/navigator.h"
+#include "app/slidesteps.h"
 #include "app/slidestrip.h"
 #include "app/style.h"
 #include "app/widgets.h"
@@ -254,7 +256,18 @@ QWidget* Step1Page::buildStripFrame()
     column->addWidget(info);
 
     connect(m_clear, &ClickLabel::clicked, this, &Step1Page::LabelPreviewClearClick);
-    connect(m_strip, &SlideStrip::edited, this, [this] { m_form.markProjectChanged(); });
+    EditHistory& history = m_form.history();
+    connect(m_strip, &SlideStrip::filesDropped, this,
+            [&history](const QStringList& files, int position) {
+                history.push(new InsertSlidesStep(history, files, position));
+            });
+    connect(m_strip, &SlideStrip::moveRequested, this,
+            [&history](const QList<int>& rows, int position) {
+                history.push(new MoveSlidesStep(history, rows, position));
+            });
+    connect(m_strip, &SlideStrip::deleteRequested, this, [&history](const QList<int>& rows) {
+        history.push(new DeleteSlidesStep(history, rows));
+    });
     return frame;
 }
 
@@ -362,9 +375,9 @@ void Step1Page::ImageStep1PreviewLargeClick()
 
 void Step1Page::LabelPreviewClearClick()
 {
+    // An empty list has nothing to clear: no step, no change.
     if (m_form.slides().count() > 0)
-        m_form.markProjectChanged();
-    m_form.slides().clear();
+        m_form.history().push(new ClearSlidesStep(m_form.history()));
 }
 
 QImage Step1Page::stripPicture(const QString& file) const
