@@ -1,5 +1,6 @@
 #include "app/formmain.h"
 
+#include "app/autosave.h"
 #include "app/crashhandler.h"
 #include "app/edithistory.h"
 #include "app/languagecontroller.h"
@@ -76,6 +77,9 @@ TFormMain::~TFormMain()
     // The pages react to being hidden (step 2 commits its subtitle into the slide list):
     // let them do it now, while the window is still whole.
     hide();
+    // A clean exit: nothing is left to recover (unsaved changes were saved or dropped on
+    // the confirmation panel).
+    m_autosave->removeFile();
     m_slides.clear();
 }
 
@@ -134,6 +138,7 @@ void TFormMain::connectParts()
     connect(m_startPanel, &StartPanel::recentRequested, this, &TFormMain::openRecentProject);
     connect(m_confirmPanel, &ConfirmPanel::answered, this, &TFormMain::answerConfirmation);
     buildShortcuts();
+    buildAutoSave();
     connect(&m_moveResizeEnd, &QTimer::timeout, this, [this] {
         m_step2->refreshPreview();
         emit moveResizeFinished();
@@ -217,7 +222,7 @@ void TFormMain::FormShow()
     if (!IsMaximized)
         setGeometry(moveIntoArea(geometry(), workArea()));
     m_history->startOver(false);
-    m_startPanel->showAtStart();
+    offerRecovery();
     QTimer::singleShot(0, this, &TFormMain::showPendingCrashReport);
 }
 
@@ -379,7 +384,8 @@ QString TFormMain::str(int id) const
 
 void TFormMain::taskDialog(const lang::TaskDialogText& text, TaskDialogKind kind)
 {
-    m_services.desktop->taskDialog(this, text, kind, m_taskDialogButtons->customButtons().mid(0, 1));
+    m_services.desktop->taskDialog(this, text, kind,
+                                   m_taskDialogButtons->customButtons().mid(0, 1));
 }
 
 render::DialogResult TFormMain::askTaskDialog(const lang::TaskDialogText& text, TaskDialogKind kind)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/autosave.h"
 #include "app/confirmpanel.h"
 #include "app/desktop.h"
+#include "project/outputsettings.h"
 #include "project/settings.h"
 #include "project/slidelist.h"
 
@@ -12,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -109,6 +112,14 @@ public:
     void markProjectChanged();
     // The undoable edits of the project.
     EditHistory& history() { return *m_history; }
+    // The recovery file of unsaved changes, written every minute and on leaving a step.
+    AutoSave& autoSave() { return *m_autosave; }
+    // The project file the project was last read from or written to; empty for a new one.
+    const QString& projectFile() const { return m_projectFile; }
+    // The start panel's offer: restore what a window left unsaved (read like a project,
+    // then changed, with the original file name for the next save), or discard it.
+    void restoreRecovery();
+    void discardRecovery();
     // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), and the title bar's buttons: not while a
     // render runs.
     void undoEdit();
@@ -176,6 +187,10 @@ private:
     void setOwnMaximized(bool maximized);
     void showPendingCrashReport();
     void buildShortcuts();
+    void buildAutoSave();
+    void offerRecovery();
+    QString recoveryDetails() const;
+    bool loadProjectFile(const QString& path, project::OutputSettings& output);
     void stepThroughHistory(bool forward);
     double devicePixelRatio() const;
     QRect workArea() const;
@@ -183,6 +198,8 @@ private:
     FormMainServices m_services;
     project::SlideList m_slides;
     EditHistory* m_history = nullptr;
+    AutoSave* m_autosave = nullptr;
+    std::optional<RecoveryOffer> m_recoveryOffer;
     LanguageController* m_language = nullptr;
     std::unique_ptr<WindowHost> m_host;
 
@@ -207,6 +224,7 @@ private:
     bool FDiscardConfirmed = false;
     QString SlideshowOutput;
     QString m_saveDialogFileName; // the save dialog's remembered file name
+    QString m_projectFile;
     QString m_lastOpenFolder;
 
     bool IsMaximized = false;

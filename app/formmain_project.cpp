@@ -106,18 +106,34 @@ void TFormMain::startNewProject()
     SlideshowOutput = project::defaultOutputPath(m_services.settings, str(67));
     m_step3->resetForNewProject(SlideshowOutput);
     m_saveDialogFileName = QStringLiteral(".vrj");
+    m_projectFile.clear();
     m_history->startOver(false);
     emit projectStarted();
 }
 
 bool TFormMain::readProject(const QString& path)
 {
+    m_saveDialogFileName.clear();
+    project::OutputSettings output = m_step3->outputSettings();
+    if (!loadProjectFile(path, output))
+        return false;
+    m_step3->setOutputSettings(output);
+    m_step3->setJobFile(QFileInfo(path).absoluteFilePath(), true);
+    m_projectFile = QFileInfo(path).absoluteFilePath();
+    m_history->startOver(false);
+    project::putProjectOnTop(m_services.settings, path);
+    emit projectLoaded();
+    return true;
+}
+
+// Reads a project file into the (emptied) slide list and the given output settings;
+// reports every problem to the user. True when the file was read.
+bool TFormMain::loadProjectFile(const QString& path, project::OutputSettings& output)
+{
     if (!QFileInfo(path).isFile()) {
         messageBox(str(22) + path, MessageKind::Warning);
         return false;
     }
-    m_saveDialogFileName.clear();
-    project::OutputSettings output = m_step3->outputSettings();
     project::LoadCallbacks callbacks;
     callbacks.onMissingMedia = [this](const QString& file) {
         const QString content = str(24) + QStringLiteral("\n\n") + file + QStringLiteral("\n\n") + str(25);
@@ -130,11 +146,6 @@ bool TFormMain::readProject(const QString& path)
     const project::LoadResult result = project::readProjectFile(path, m_slides, output, callbacks);
     switch (result.status) {
     case project::LoadResult::Status::Loaded:
-        m_step3->setOutputSettings(output);
-        m_step3->setJobFile(QFileInfo(path).absoluteFilePath(), true);
-        m_history->startOver(false);
-        project::putProjectOnTop(m_services.settings, path);
-        emit projectLoaded();
         return true;
     case project::LoadResult::Status::FileNotFound:
         messageBox(str(22) + path, MessageKind::Warning);
@@ -159,6 +170,7 @@ bool TFormMain::writeProject(const QString& path)
         return false;
     }
     m_history->markSaved();
+    m_projectFile = QFileInfo(path).absoluteFilePath();
     project::putProjectOnTop(m_services.settings, path);
     return true;
 }

@@ -27,6 +27,7 @@ Navigator::Navigator(TFormMain& form)
 
 void Navigator::showPage(WizardPage page)
 {
+    const bool changed = page != m_page;
     m_page = page;
     // Hide first, so the page that stays never shares the area with another.
     const std::pair<QWidget*, WizardPage> pages[] = {{m_form.step1(), WizardPage::Step1},
@@ -41,6 +42,8 @@ void Navigator::showPage(WizardPage page)
         if (which == page)
             widget->show();
     }
+    if (changed)
+        emit pageChanged(page);
 }
 
 void Navigator::setStep(int step)

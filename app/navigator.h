@@ -44,6 +44,10 @@ public:
     // current position where it can; with no slides left the wizard goes to step 1.
     void slidesRearranged();
 
+signals:
+    // Another page is shown.
+    void pageChanged(WizardPage page);
+
 private:
     void enterStep2();
     void refuseStepChange();

@@ -16,6 +16,12 @@ std::map<std::string, TestFactory>& testRegistry()
     return registry;
 }
 
+std::map<std::string, ChildMain>& childRegistry()
+{
+    static std::map<std::string, ChildMain> registry;
+    return registry;
+}
+
 QStringList ScriptedDesktop::chooseFiles(QWidget*, const FileDialogRequest& request)
 {
     fileRequests << request;

@@ -27,6 +27,17 @@ bool registerTest(const char* name)
     return true;
 }
 
+// Programs that tests start as child processes of this executable
+// ("app_tests --child NAME ARGS..."), registered by name like the test classes. A child
+// returns its exit code.
+using ChildMain = std::function<int(const QStringList& args)>;
+std::map<std::string, ChildMain>& childRegistry();
+inline bool registerChild(const char* name, ChildMain main)
+{
+    childRegistry()[name] = std::move(main);
+    return true;
+}
+
 // A desktop that answers from scripts and records what was asked.
 class ScriptedDesktop : public Desktop
 {
