@@ -12,6 +12,7 @@ class QListWidget;
 
 namespace vistarel::app {
 
+enum class Typing;
 class FileDialogTexts;
 class FileNameEdit;
 class MusicIcon;
@@ -64,6 +65,8 @@ signals:
     void backClicked();   // RzBmpButtonStep3Back
 
 private:
+    enum class TypedField { None, Width, Height, Output };
+
     QWidget* buildResolution();
     QWidget* buildMusic();
     QWidget* buildOutput();
@@ -73,6 +76,9 @@ private:
     void applyResolutionRule();
     void applyMusicVisibility();
     void applyTaskVisibility();
+    void storeEdit();
+    void storeTyping(TypedField field);
+    void storeStep(TypedField field, Typing typing);
 
     TFormMain& m_form;
     QComboBox* m_resolution = nullptr;
@@ -93,6 +99,9 @@ private:
     QString m_lastMusicFolder;
     // Set while the program fills the controls: index changes are then not user edits.
     bool m_filling = false;
+    // The settings as of the last undo step (or the last filling from data).
+    project::OutputSettings m_stored;
+    TypedField m_typingField = TypedField::None;
 };
 
 } // namespace vistarel::app

@@ -1,4 +1,5 @@
 #include "project/projectfile.h"
+#include "project/recoveryfile.h"
 #include "project/slidelist.h"
 #include "tests/common/writelimit.h"
 
@@ -129,6 +130,31 @@ TEST_F(ProjectFixture, RoundTripIsByteIdenticalAndKeepsEveryField)
     }
     EXPECT_EQ(loadedOut, out);
     EXPECT_EQ(buildProjectFile(loaded, loadedOut, kVersion), first);
+}
+
+TEST_F(ProjectFixture, ARecoveryFileLoadsAsTheProjectAndNamesItsFile)
+{
+    SlideList slides;
+    slides.appendFile(media(u"a.jpg"_qs));
+    slides.settingsOnDemand(0).Transition = 17;
+    OutputSettings out;
+    out.OutputFile = u"/v/Show.mp4"_qs;
+    const QString original = u"/home/u/Urlaub Gardasee.vrj"_qs;
+    const QByteArray recovery = buildRecoveryFile(slides, out, original);
+    // The project file's bytes come first, unchanged.
+    EXPECT_TRUE(recovery.startsWith(buildProjectFile(slides, out)));
+    EXPECT_EQ(recoveredProjectFile(QString::fromUtf8(recovery)), original);
+    EXPECT_EQ(recoveredProjectFile(QString::fromUtf8(buildRecoveryFile(slides, out, {}))),
+              QString());
+    EXPECT_EQ(recoveredProjectFile(QString::fromUtf8(buildProjectFile(slides, out))), QString());
+
+    SlideList loaded;
+    OutputSettings loadedOut;
+    ASSERT_EQ(readProjectFile(write(recovery), loaded, loadedOut).status,
+              LoadResult::Status::Loaded);
+    ASSERT_EQ(loaded.count(), 1);
+    EXPECT_EQ(*loaded.settings(0), *slides.settings(0));
+    EXPECT_EQ(loadedOut, out);
 }
 
 TEST_F(ProjectFixture, ReaderRulesForValues)
