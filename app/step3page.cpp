@@ -5,10 +5,12 @@
 #include "app/formtranslator.h"
 #include "app/step1page.h"
 #include "app/step3rules.h"
+#include "app/step3timing.h"
 #include "app/step3widgets.h"
 #include "app/style.h"
 #include "app/widgets.h"
 #include "project/optionlists.h"
+#include "render/export/musicgraph.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -211,6 +213,7 @@ QWidget* Step3Page::buildMusic()
     grid->addWidget(rowLabel(QStringLiteral("LabelStep3MusicRepeat"),
                              QStringLiteral("Musikliste wiederholt abspielen:"), section), 4, 0);
     grid->addWidget(m_repeat, 4, 1);
+    m_timing = new Step3Timing(m_form, grid, 5, section);
     return section;
 }
 
@@ -273,6 +276,7 @@ void Step3Page::connectControls()
     onUserChoice(m_music, [this] { ElComboBoxStep3MusicChange(); });
     onUserChoice(m_task, [this] { ElComboBoxStep3TaskChange(); });
     onUserChoice(m_repeat, [this] { m_form.markProjectChanged(); });
+    connect(m_timing, &Step3Timing::modeChosen, this, [this] { m_form.markProjectChanged(); });
     const auto markChanged = [this] { m_form.markProjectChanged(); };
     connect(m_width, &QLineEdit::textEdited, this, markChanged);
     connect(m_height, &QLineEdit::textEdited, this, markChanged);
@@ -319,6 +323,22 @@ void Step3Page::applyMusicVisibility()
     for (QWidget* w : {static_cast<QWidget*>(m_musicList), static_cast<QWidget*>(m_musicAddLabel),
                        static_cast<QWidget*>(m_musicAdd), static_cast<QWidget*>(m_musicRemove)})
         w->setVisible(shown);
+    musicListChanged();
+    m_timing->setVisible(shown);
+}
+
+void Step3Page::musicListChanged()
+{
+    QStringList files;
+    for (int row = 0; row < m_musicList->count(); ++row)
+        files << m_musicList->item(row)->text();
+    m_timing->setMusic(render::musicEntries(files));
+}
+
+void Step3Page::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_timing->refresh();
 }
 
 // The job switch is not project data: changing it leaves the changed flag alone.
@@ -347,6 +367,7 @@ void Step3Page::ImageStep3MusicAddClick()
     for (const QString& file : chosen)
         m_musicList->addItem(QFileInfo(file).absoluteFilePath());
     m_lastMusicFolder = QFileInfo(chosen.last()).absolutePath();
+    musicListChanged();
     m_form.markProjectChanged();
 }
 
@@ -359,8 +380,10 @@ void Step3Page::ImageStep3MusicRemoveClick()
             removed = true;
         }
     }
-    if (removed)
+    if (removed) {
+        musicListChanged();
         m_form.markProjectChanged();
+    }
 }
 
 void Step3Page::ElFileNameEditStep3OutputBrowse()
@@ -399,6 +422,7 @@ project::OutputSettings Step3Page::outputSettings() const
     for (int row = 0; row < m_musicList->count(); ++row)
         s.MusicFiles << m_musicList->item(row)->text();
     s.OutputFile = m_output->text();
+    s.MusicTiming = std::int32_t(m_timing->mode());
     return s;
 }
 
@@ -417,6 +441,7 @@ void Step3Page::setOutputSettings(const project::OutputSettings& settings)
     m_musicList->clear();
     m_musicList->addItems(settings.MusicFiles);
     m_output->setText(settings.OutputFile);
+    m_timing->setMode(project::timingModeOf(settings.MusicTiming));
     applyMusicVisibility();
 }
 
@@ -451,6 +476,7 @@ void Step3Page::resetForNewProject(const QString& defaultOutput)
     m_musicList->clear();
     m_music->setCurrentIndex(kNoPosition);
     m_repeat->setCurrentIndex(kNoPosition);
+    m_timing->setMode(project::TimingMode::AsSet);
     applyMusicVisibility();
 }
 

@@ -15,6 +15,7 @@ namespace vistarel::app {
 class FileDialogTexts;
 class FileNameEdit;
 class MusicIcon;
+class Step3Timing;
 class TFormMain;
 
 // Step 3, RzPanelStep3: the settings of the whole video (resolution, background music,
@@ -59,9 +60,16 @@ public:
     void ElFileNameEditStep3OutputBrowse();
     void ElFileNameEditStep3TaskBrowse();
 
+    // The timing row (ElComboBoxStep3Timing and the lengths beside it).
+    Step3Timing* timing() const { return m_timing; }
+
 signals:
     void renderClicked(); // RzBmpButtonStep3Render
     void backClicked();   // RzBmpButtonStep3Back
+
+protected:
+    // The slides may have changed in another step: the lengths are computed again.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildResolution();
@@ -73,6 +81,7 @@ private:
     void applyResolutionRule();
     void applyMusicVisibility();
     void applyTaskVisibility();
+    void musicListChanged();
 
     TFormMain& m_form;
     QComboBox* m_resolution = nullptr;
@@ -84,6 +93,7 @@ private:
     MusicIcon* m_musicAdd = nullptr;
     MusicIcon* m_musicRemove = nullptr;
     QComboBox* m_repeat = nullptr;
+    Step3Timing* m_timing = nullptr;
     FileNameEdit* m_output = nullptr;
     QComboBox* m_task = nullptr;
     FileNameEdit* m_job = nullptr;
