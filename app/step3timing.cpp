@@ -106,32 +106,29 @@ void Step3Timing::refresh()
         m_lengths->clear();
         return;
     }
-    const bool withBeats = mode() != project::TimingMode::AsSet;
-    FactsKey wanted{m_form.slides().fileNames(), m_music, withBeats};
-    // Facts with beats serve the times as set as well.
-    const bool inHand = m_facts && m_factsKey.slideFiles == wanted.slideFiles &&
-                        m_factsKey.music == wanted.music &&
-                        (m_factsKey.withBeats || !withBeats);
-    if (inHand) {
+    // The music is analysed for every choice: its decoded length is the one to show, and
+    // a change of the choice then needs no work.
+    const FactsKey wanted{m_form.slides().fileNames(), m_music};
+    if (m_facts && m_factsKey == wanted) {
         cancelWork();
         showPlan();
         return;
     }
     if (m_workHost && m_workKey == wanted)
         return; // already being gathered
-    startGathering(withBeats);
+    startGathering();
 }
 
-void Step3Timing::startGathering(bool withBeats)
+void Step3Timing::startGathering()
 {
     cancelWork();
-    m_workKey = {m_form.slides().fileNames(), m_music, withBeats};
+    m_workKey = {m_form.slides().fileNames(), m_music};
     m_workHost = std::make_shared<render::music::WorkerHost>(m_form.appDataDir());
     m_workPercent = std::make_shared<std::atomic<int>>(0);
     m_watcher.setFuture(QtConcurrent::run(
         [host = m_workHost, percent = m_workPercent, key = m_workKey] {
             return render::music::gatherTimingFacts(
-                *host, key.slideFiles, key.music, key.withBeats,
+                *host, key.slideFiles, key.music,
                 [percent](double fraction) { *percent = int(std::lround(fraction * 100)); });
         }));
     m_progressTimer.start();

@@ -51,7 +51,7 @@ signals:
     void modeChosen(); // the user chose another timing
 
 private:
-    void startGathering(bool withBeats);
+    void startGathering();
     void gathered();
     void showProgress();
     void showPlan();
@@ -69,7 +69,6 @@ private:
     {
         QStringList slideFiles;
         QStringList music;
-        bool withBeats = false;
         friend bool operator==(const FactsKey&, const FactsKey&) = default;
     };
     FactsKey m_factsKey;

@@ -41,8 +41,8 @@ QJsonObject settingsJson(const OutputSettings& s)
 
 // The timeline under `mode`: the show and music lengths, and for each slide when it
 // starts (its transition's first frame), when it takes over (the transition's middle) and
-// its display frames. Needs the clips' lengths, and for fit and beat the music's analysis;
-// without music the times are as set.
+// its display frames. Needs the clips' lengths and the music's analysis; without music the
+// times are as set.
 QJsonObject timingJson(const SlideList& slides, const OutputSettings& s,
                        project::TimingMode mode, QJsonArray& slideArray)
 {
@@ -51,8 +51,8 @@ QJsonObject timingJson(const SlideList& slides, const OutputSettings& s,
     if (music.isEmpty())
         mode = project::TimingMode::AsSet;
     render::music::WorkerHost host(project::AppDataDir());
-    const render::music::TimingFacts facts = render::music::gatherTimingFacts(
-        host, slides.fileNames(), music, mode != project::TimingMode::AsSet, {});
+    const render::music::TimingFacts facts =
+        render::music::gatherTimingFacts(host, slides.fileNames(), music, {});
     QJsonObject timing{{"mode", timingName(mode)}};
     if (!facts.musicComplete()) {
         timing.insert(u"error", QStringLiteral("the music cannot be read: ") + facts.error);

@@ -25,7 +25,7 @@ TimingFacts gatherOnWorker(Host& host, const project::SlideList& slides,
     std::atomic<int> percent{0};
     QFuture<TimingFacts> future = QtConcurrent::run([&worker, &percent, &musicFiles,
                                                      files = slides.fileNames()] {
-        return gatherTimingFacts(worker, files, musicFiles, true, [&percent](double fraction) {
+        return gatherTimingFacts(worker, files, musicFiles, [&percent](double fraction) {
             percent = int(std::lround(fraction * 100));
         });
     });

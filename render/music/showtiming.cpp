@@ -5,7 +5,6 @@
 #include "render/export/timeline.h"
 #include "render/music/musiccache.h"
 #include "render/tools/mediaprobe.h"
-#include "render/tools/toolrunner.h"
 
 #include <cmath>
 
@@ -43,8 +42,7 @@ WorkerHost::WorkerHost(const QString& appDataDir)
 }
 
 TimingFacts gatherTimingFacts(Host& host, const QStringList& slideFiles,
-                              const QStringList& musicFiles, bool withBeats,
-                              const AnalysisProgress& progress)
+                              const QStringList& musicFiles, const AnalysisProgress& progress)
 {
     TimingFacts facts;
     probeClips(host, slideFiles, facts);
@@ -55,16 +53,7 @@ TimingFacts gatherTimingFacts(Host& host, const QStringList& slideFiles,
             if (progress)
                 progress((double(i) + fraction) / count);
         };
-        std::optional<MusicAnalysis> analysis;
-        if (withBeats) {
-            analysis = cachedMusicAnalysis(host, file, part, &facts.error);
-        } else {
-            const double seconds = GetAudioDurationFFProbe(host, GetFFProbePath(), file);
-            if (seconds > 0)
-                analysis = MusicAnalysis{seconds, 0, {}};
-            else
-                facts.error = QStringLiteral("ffprobe cannot tell the length of ") + file;
-        }
+        const auto analysis = cachedMusicAnalysis(host, file, part, &facts.error);
         if (!analysis) {
             facts.failedMusic = file;
             break;

@@ -30,13 +30,13 @@ struct TimingFacts
     bool musicComplete() const { return failedMusic.isEmpty(); }
 };
 
-// Probes the clips among `slideFiles` and reads the music files: their whole analysis
-// (cached, beats included) when `withBeats`, otherwise only their lengths. `progress`
-// gets 0..1 over the music. Stops at the first music file that cannot be read, or when
-// host.ActionCanceled is set. Runs the tools on the calling thread with `host`.
+// Probes the clips among `slideFiles` and analyses the music files (from the cache when it
+// can; the decoded lengths are what the final encode plays, which a container's duration
+// is not always). `progress` gets 0..1 over the music. Stops at the first music file that
+// cannot be read, or when host.ActionCanceled is set. Runs the tools on the calling thread
+// with `host`.
 TimingFacts gatherTimingFacts(Host& host, const QStringList& slideFiles,
-                              const QStringList& musicFiles, bool withBeats,
-                              const AnalysisProgress& progress);
+                              const QStringList& musicFiles, const AnalysisProgress& progress);
 
 // The slides as the timing sees them: kind, display time as set, transition frames (as
 // the export resolves them), and clip lengths from `clipSeconds` (0 when missing).
