@@ -5,12 +5,12 @@
 #include "cli/projectsaving.h"
 #include "cli/showoptions.h"
 
+#include "project/appdata.h"
 #include "project/mediakind.h"
 #include "project/optionlists.h"
 #include "project/projectfile.h"
 #include "project/slidelist.h"
 #include "project/transitioncatalogue.h"
-#include "project/appdata.h"
 #include "render/export/musicgraph.h"
 #include "render/music/showtiming.h"
 

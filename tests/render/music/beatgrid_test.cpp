@@ -1,5 +1,7 @@
 // From the tracker's beats and the note attacks to the beats a show changes on, and the
 // tracker itself on synthetic music.
+#include "musicfixtures.h"
+
 #include "render/music/beatgrid.h"
 #include "render/music/beattracker.h"
 
@@ -9,6 +11,7 @@
 #include <numbers>
 #include <random>
 
+using namespace vistarel;
 using namespace vistarel::render::music;
 
 namespace {
@@ -39,19 +42,6 @@ std::vector<float> clickTrack(double seconds, const std::function<double(double)
         samples[i] = float(click + pad) + noise(random);
     }
     return samples;
-}
-
-// The largest distance from a found beat to the nearest true one.
-double worstMiss(const std::vector<double>& found, const std::vector<double>& truth)
-{
-    double worst = 0;
-    for (const double beat : found) {
-        double nearest = 1e9;
-        for (const double t : truth)
-            nearest = std::min(nearest, std::abs(t - beat));
-        worst = std::max(worst, nearest);
-    }
-    return worst;
 }
 
 } // namespace
@@ -121,7 +111,7 @@ TEST(BeatTracker, FindsTheBeatsOfClickTracksWithinMilliseconds)
         EXPECT_DOUBLE_EQ(once.seconds, 16.0);
 
         const std::vector<double> beats = confirmedBeats(once.beats, once.onsets, once.seconds);
-        EXPECT_LT(worstMiss(beats, truth), 0.01);
+        EXPECT_LT(musictest::worstMiss(beats, truth), 0.01);
         // Most true beats are found, the first second included.
         EXPECT_GT(double(beats.size()), c.found * double(truth.size()));
         ASSERT_FALSE(beats.empty());

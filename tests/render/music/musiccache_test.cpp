@@ -22,18 +22,6 @@ QStringList cacheEntries(const QString& appData)
     return QDir(appData + u"/cache"_qs).entryList({u"*.beats"_qs}, QDir::Files);
 }
 
-double worstMiss(const std::vector<double>& found, const std::vector<double>& truth)
-{
-    double worst = 0;
-    for (const double beat : found) {
-        double nearest = 1e9;
-        for (const double t : truth)
-            nearest = std::min(nearest, std::abs(t - beat));
-        worst = std::max(worst, nearest);
-    }
-    return worst;
-}
-
 } // namespace
 
 TEST(MusicCache, EntriesReadBackOnlyForTheirOwnKey)
@@ -73,7 +61,7 @@ TEST(MusicCache, AnalysesOnceAndAgainWhenTheFileChanges)
     EXPECT_NEAR(first->seconds, 8.0, 0.001);
     EXPECT_NEAR(first->bpm, 120, 1);
     EXPECT_GE(first->beats.size(), 14u);
-    EXPECT_LT(worstMiss(first->beats, track.beats()), 0.01);
+    EXPECT_LT(musictest::worstMiss(first->beats, track.beats()), 0.01);
     ASSERT_FALSE(progress.empty());
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 1.0);

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vistarel::musictest {
 
 namespace {
@@ -56,6 +59,18 @@ bool ClickTrack::write(const QString& path) const
         return false;
     }
     return true;
+}
+
+double worstMiss(const std::vector<double>& found, const std::vector<double>& truth)
+{
+    double worst = 0;
+    for (const double beat : found) {
+        double nearest = 1e9;
+        for (const double t : truth)
+            nearest = std::min(nearest, std::abs(t - beat));
+        worst = std::max(worst, nearest);
+    }
+    return worst;
 }
 
 } // namespace vistarel::musictest

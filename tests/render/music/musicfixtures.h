@@ -22,4 +22,7 @@ struct ClickTrack
     bool write(const QString& path) const;
 };
 
+// The largest distance from a found beat to the nearest true one, in seconds.
+double worstMiss(const std::vector<double>& found, const std::vector<double>& truth);
+
 } // namespace vistarel::musictest
