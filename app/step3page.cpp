@@ -7,10 +7,12 @@
 #include "app/settingssteps.h"
 #include "app/step1page.h"
 #include "app/step3rules.h"
+#include "app/step3timing.h"
 #include "app/step3widgets.h"
 #include "app/style.h"
 #include "app/widgets.h"
 #include "project/optionlists.h"
+#include "render/export/musicgraph.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -214,6 +216,7 @@ QWidget* Step3Page::buildMusic()
     grid->addWidget(rowLabel(QStringLiteral("LabelStep3MusicRepeat"),
                              QStringLiteral("Musikliste wiederholt abspielen:"), section), 4, 0);
     grid->addWidget(m_repeat, 4, 1);
+    m_timing = new Step3Timing(m_form, grid, 5, section);
     return section;
 }
 
@@ -287,6 +290,7 @@ void Step3Page::connectControls()
     }
     connect(&m_form.history(), &EditHistory::outputSettingsRestored, this,
             &Step3Page::setOutputSettings);
+    connect(m_timing, &Step3Timing::modeChosen, this, [this] { storeEdit(); });
     connect(m_output, &FileNameEdit::browseClicked, this, &Step3Page::ElFileNameEditStep3OutputBrowse);
     connect(m_job, &FileNameEdit::browseClicked, this, &Step3Page::ElFileNameEditStep3TaskBrowse);
     connect(m_musicAdd, &QAbstractButton::clicked, this, &Step3Page::ImageStep3MusicAddClick);
@@ -352,6 +356,22 @@ void Step3Page::applyMusicVisibility()
     for (QWidget* w : {static_cast<QWidget*>(m_musicList), static_cast<QWidget*>(m_musicAddLabel),
                        static_cast<QWidget*>(m_musicAdd), static_cast<QWidget*>(m_musicRemove)})
         w->setVisible(shown);
+    musicListChanged();
+    m_timing->setVisible(shown);
+}
+
+void Step3Page::musicListChanged()
+{
+    QStringList files;
+    for (int row = 0; row < m_musicList->count(); ++row)
+        files << m_musicList->item(row)->text();
+    m_timing->setMusic(render::musicEntries(files));
+}
+
+void Step3Page::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_timing->refresh();
 }
 
 // The job switch is not project data: changing it leaves the changed flag alone.
@@ -379,6 +399,7 @@ void Step3Page::ImageStep3MusicAddClick()
     for (const QString& file : chosen)
         m_musicList->addItem(QFileInfo(file).absoluteFilePath());
     m_lastMusicFolder = QFileInfo(chosen.last()).absolutePath();
+    musicListChanged();
     storeEdit();
 }
 
@@ -391,8 +412,10 @@ void Step3Page::ImageStep3MusicRemoveClick()
             removed = true;
         }
     }
-    if (removed)
+    if (removed) {
+        musicListChanged();
         storeEdit();
+    }
 }
 
 void Step3Page::ElFileNameEditStep3OutputBrowse()
@@ -427,6 +450,7 @@ project::OutputSettings Step3Page::outputSettings() const
     for (int row = 0; row < m_musicList->count(); ++row)
         s.MusicFiles << m_musicList->item(row)->text();
     s.OutputFile = m_output->text();
+    s.MusicTiming = std::int32_t(m_timing->mode());
     return s;
 }
 
@@ -447,6 +471,9 @@ void Step3Page::setOutputSettings(const project::OutputSettings& settings)
     m_musicList->clear();
     m_musicList->addItems(settings.MusicFiles);
     m_output->setText(settings.OutputFile);
+    m_timing->setMode(project::timingModeOf(settings.MusicTiming));
+    // A loaded project, or an undone step, may bring other music: the lengths follow it.
+    musicListChanged();
     applyMusicVisibility();
     m_stored = outputSettings();
 }
@@ -482,6 +509,7 @@ void Step3Page::resetForNewProject(const QString& defaultOutput)
     m_musicList->clear();
     m_music->setCurrentIndex(kNoPosition);
     m_repeat->setCurrentIndex(kNoPosition);
+    m_timing->setMode(project::TimingMode::AsSet);
     applyMusicVisibility();
     m_stored = outputSettings();
 }

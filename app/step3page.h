@@ -16,6 +16,7 @@ enum class Typing;
 class FileDialogTexts;
 class FileNameEdit;
 class MusicIcon;
+class Step3Timing;
 class TFormMain;
 
 // Step 3, RzPanelStep3: the settings of the whole video (resolution, background music,
@@ -60,9 +61,16 @@ public:
     void ElFileNameEditStep3OutputBrowse();
     void ElFileNameEditStep3TaskBrowse();
 
+    // The timing row (ElComboBoxStep3Timing and the lengths beside it).
+    Step3Timing* timing() const { return m_timing; }
+
 signals:
     void renderClicked(); // RzBmpButtonStep3Render
     void backClicked();   // RzBmpButtonStep3Back
+
+protected:
+    // The slides may have changed in another step: the lengths are computed again.
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum class TypedField { None, Width, Height, Output };
@@ -79,6 +87,7 @@ private:
     void storeEdit();
     void storeTyping(TypedField field);
     void storeStep(TypedField field, Typing typing);
+    void musicListChanged();
 
     TFormMain& m_form;
     QComboBox* m_resolution = nullptr;
@@ -90,6 +99,7 @@ private:
     MusicIcon* m_musicAdd = nullptr;
     MusicIcon* m_musicRemove = nullptr;
     QComboBox* m_repeat = nullptr;
+    Step3Timing* m_timing = nullptr;
     FileNameEdit* m_output = nullptr;
     QComboBox* m_task = nullptr;
     FileNameEdit* m_job = nullptr;

@@ -40,4 +40,11 @@ enum class AudioMode : std::int32_t { OwnSound = 0, Music = 1, OwnSoundAndMusic 
 // A stored audio mode outside 0..2 is treated as 0.
 AudioMode audioModeOf(std::int32_t stored);
 
+// How a show is timed to its music, in the order of the step-3 timing list: the display
+// times as set, the still pictures' times scaled so that the show ends with the music, or
+// scaled and moved so that every slide change falls on a beat.
+enum class TimingMode : std::int32_t { AsSet = 0, FitToMusic = 1, OnTheBeat = 2 };
+// A stored timing outside 0..2 is treated as 0.
+TimingMode timingModeOf(std::int32_t stored);
+
 } // namespace vistarel::project

@@ -60,6 +60,8 @@ int estimateFrameTotal(const std::vector<SlideFacts>& slides)
         total += framesOfSeconds(double(ms) / 1000.0);
         if (slide.isVideo)
             total += framesOfSeconds(slide.clipSeconds);
+        else if (slide.stillFrames >= 0)
+            total += slide.stillFrames;
         else
             total += std::int64_t(resolveSlideSettings(slide.record, false).displaySeconds) *
                      kFramesPerSecond;
@@ -159,7 +161,9 @@ ProgressPlan planProgress(const std::vector<SlideFacts>& slides)
             videoFrames += framesOfSeconds(slide.clipSeconds);
         } else {
             jpegFrames += 1;
-            videoFrames += double(settings.displaySeconds) * kFramesPerSecond;
+            videoFrames += slide.stillFrames >= 0
+                               ? double(slide.stillFrames)
+                               : double(settings.displaySeconds) * kFramesPerSecond;
         }
     }
     if (hasClip)

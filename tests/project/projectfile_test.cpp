@@ -88,6 +88,11 @@ TEST_F(ProjectFixture, WriterProducesTheFileLineForLine)
 
     r.Transition = 251;
     EXPECT_TRUE(buildProjectFile(slides, out, kVersion).contains("TransitionName=\r\n"));
+
+    // The music timing is written, after the output file, only when it is not "as set".
+    out.MusicTiming = 2;
+    EXPECT_TRUE(buildProjectFile(slides, out, kVersion)
+                    .contains("OutputFile=/v/Show.mp4\r\nMusicTiming=2\r\n\r\n[Image0]"));
 }
 
 TEST_F(ProjectFixture, RoundTripIsByteIdenticalAndKeepsEveryField)
@@ -116,6 +121,7 @@ TEST_F(ProjectFixture, RoundTripIsByteIdenticalAndKeepsEveryField)
     out.MusicRepeat = 0;
     out.MusicFiles = {u"/z.mp3"_qs, u"/a.mp3"_qs, u"/m.mp3"_qs};
     out.OutputFile = u"/ü/Show.mp4"_qs;
+    out.MusicTiming = 1;
 
     const QByteArray first = buildProjectFile(slides, out, kVersion);
     ASSERT_TRUE(saveProjectFile(dir.filePath(u"a.vrj"_qs), first).ok);
@@ -191,6 +197,7 @@ TEST_F(ProjectFixture, ReaderRulesForValues)
     EXPECT_EQ(out.ResolutionX, u"1280"_qs);
     EXPECT_EQ(out.ResolutionY, u"1080"_qs);
     EXPECT_EQ(out.MusicIndex, 1);
+    EXPECT_EQ(out.MusicTiming, 0);
 }
 
 TEST_F(ProjectFixture, SlideSectionsEndAtTheFirstGap)
