@@ -171,6 +171,33 @@ void paintDrive(QPainter& p, const QRectF& r)
                   r.width() * 0.04);
 }
 
+// A hook-shaped arrow: a half turn over the top that ends in a head pointing back down
+// and to the left (undo); mirrored it points to the right (redo).
+void paintTurnArrow(QPainter& p, const QRectF& r, bool mirrored)
+{
+    p.save();
+    if (mirrored) {
+        p.translate(r.center().x() * 2, 0);
+        p.scale(-1, 1);
+    }
+    QPen pen = p.pen();
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    const qreal w = r.width();
+    const qreal h = r.height();
+    const QPointF tip(r.left() + w * 0.04, r.top() + h * 0.32);
+    QPainterPath path(tip);
+    path.lineTo(r.left() + w * 0.62, r.top() + h * 0.32);
+    path.arcTo(QRectF(r.left() + w * 0.32, r.top() + h * 0.32, w * 0.64, h * 0.64), 90, -180);
+    path.lineTo(r.left() + w * 0.3, r.top() + h * 0.96);
+    p.drawPath(path);
+    const qreal head = w * 0.3;
+    p.drawLine(tip, tip + QPointF(head, -head));
+    p.drawLine(tip, tip + QPointF(head, head));
+    p.restore();
+}
+
 } // namespace
 
 void paintDropArrow(QPainter& painter, const QRectF& box, const QColor& colour)
@@ -240,6 +267,10 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     case Glyph::BoxTicked:
     case Glyph::BoxEmpty:
         paintBox(painter, square.adjusted(0.5, 0.5, -0.5, -0.5), glyph == Glyph::BoxTicked);
+        break;
+    case Glyph::Undo:
+    case Glyph::Redo:
+        paintTurnArrow(painter, square, glyph == Glyph::Redo);
         break;
     case Glyph::ViewList:
         paintListLines(painter, square);

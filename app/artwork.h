@@ -22,6 +22,9 @@ enum class Glyph {
     OpenProject,
     BoxTicked,
     BoxEmpty,
+    // title bar: undo and redo
+    Undo,
+    Redo,
     // step 1: folder view modes, strip sizes, media kinds, folder tree
     ViewList,
     ViewGallery,

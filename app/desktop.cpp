@@ -18,6 +18,22 @@ FileDialogTexts::FileDialogTexts(const QString& name, QString title, QString fil
     setObjectName(name);
 }
 
+FileDialogRequest FileDialogTexts::request(FileDialogMode mode, const QString& initialPath) const
+{
+    return fileDialogRequest(mode, m_title, m_filter, initialPath);
+}
+
+FileDialogRequest fileDialogRequest(FileDialogMode mode, const QString& title,
+                                    const QString& filter, const QString& initialPath)
+{
+    // "Description|*.ext;*.other|...": the first pattern's extension.
+    const QString pattern = filter.section(u'|', 1, 1).section(u';', 0, 0).trimmed();
+    QString suffix;
+    if (pattern.startsWith(u"*.") && pattern.indexOf(u'*', 1) < 0)
+        suffix = pattern.mid(2);
+    return {mode, title, filter, suffix, initialPath};
+}
+
 TaskDialogButtons::TaskDialogButtons(QObject* parent)
     : QObject(parent)
     , m_buttons{QStringLiteral("OK"), QStringLiteral("Abbrechen")}

@@ -12,6 +12,22 @@ class QWidget;
 
 namespace vistarel::app {
 
+enum class FileDialogMode { Open, OpenMany, Save };
+
+struct FileDialogRequest
+{
+    FileDialogMode mode = FileDialogMode::Open;
+    QString title;
+    QString filter;        // "Description|*.ext"
+    QString defaultSuffix; // without the point
+    QString initialPath;   // file or folder; empty: the dialog's choice
+};
+
+// The request for a dialog with the given texts; its default suffix is the extension of
+// the filter's first pattern ("Projekte|*.vrj" gives "vrj"; none for "*" or no pattern).
+FileDialogRequest fileDialogRequest(FileDialogMode mode, const QString& title,
+                                    const QString& filter, const QString& initialPath);
+
 // The translatable texts of a file dialog ("<name>_Title", "<name>_Filter"), kept as a
 // named object of the window so the language files reach them like any control.
 // Filters are written "Description|*.ext" (pairs separated by '|').
@@ -28,6 +44,8 @@ public:
     void setTitle(const QString& title) { m_title = title; }
     QString filter() const { return m_filter; }
     void setFilter(const QString& filter) { m_filter = filter; }
+    // The dialog's request in the current language.
+    FileDialogRequest request(FileDialogMode mode, const QString& initialPath) const;
 
 private:
     QString m_title;
@@ -49,17 +67,6 @@ public:
 
 private:
     QStringList m_buttons;
-};
-
-enum class FileDialogMode { Open, OpenMany, Save };
-
-struct FileDialogRequest
-{
-    FileDialogMode mode = FileDialogMode::Open;
-    QString title;
-    QString filter;        // "Description|*.ext"
-    QString defaultSuffix; // without the point
-    QString initialPath;   // file or folder; empty: the dialog's choice
 };
 
 enum class TaskDialogKind { Information, Error };
@@ -89,8 +96,8 @@ public:
     // confirmation before an existing file is replaced.
     virtual QStringList chooseFiles(QWidget* parent, const FileDialogRequest& request) = 0;
     // The task dialog titled "Vistarel": instruction, content, footer and the buttons
-    // (OK first, then Cancel). Returns the button that closed it (closing the window
-    // counts as Cancel).
+    // (OK first, then Cancel when a second caption is given). Returns the button that
+    // closed it (closing the window counts as Cancel).
     virtual render::DialogResult taskDialog(QWidget* parent, const lang::TaskDialogText& text,
                                             TaskDialogKind kind, const QStringList& buttons) = 0;
     // A plain message box titled "Vistarel" with an OK button.

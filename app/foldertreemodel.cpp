@@ -57,7 +57,29 @@ bool isInside(const QString& folder, const QString& root)
     return folder == root || folder.startsWith(root + u'/');
 }
 
+constexpr int kChangeDelayMs = 150;
+
 } // namespace
+
+std::unique_ptr<FolderTreeModel::Node> FolderTreeModel::newChild(Node* parent, const QString& name,
+                                                                 int row)
+{
+    auto child = std::make_unique<Node>();
+    child->path = joined(parent->path, name);
+    child->name = name;
+    child->parent = parent;
+    child->row = row;
+    return child;
+}
+
+FolderTreeModel::Node* FolderTreeModel::childHolding(const Node* node, const QString& folder)
+{
+    for (const auto& child : node->children) {
+        if (isInside(folder, child->path))
+            return child.get();
+    }
+    return nullptr;
+}
 
 QStringList folderTreeRoots()
 {
@@ -81,6 +103,12 @@ FolderTreeModel::FolderTreeModel(const QStringList& roots, QObject* parent)
         node->row = int(m_roots.size());
         m_roots.push_back(std::move(node));
     }
+    // A burst of changes (a folder copied in, an archive unpacked) is read once.
+    m_changeDelay.setSingleShot(true);
+    m_changeDelay.setInterval(kChangeDelayMs);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            &FolderTreeModel::folderChangedOnDisk);
+    connect(&m_changeDelay, &QTimer::timeout, this, &FolderTreeModel::applyDiskChanges);
 }
 
 FolderTreeModel::~FolderTreeModel() = default;
@@ -181,6 +209,8 @@ void FolderTreeModel::fetch(Node* node)
     if (node->fetched)
         return;
     node->fetched = true;
+    if (QFileInfo(node->path).isDir())
+        m_watcher.addPath(node->path);
     const QStringList names = subfolders(node->path);
     if (names.isEmpty()) {
         // The expander goes away.
@@ -189,15 +219,112 @@ void FolderTreeModel::fetch(Node* node)
         return;
     }
     beginInsertRows(indexOfNode(node), 0, int(names.size()) - 1);
-    for (const QString& name : names) {
-        auto child = std::make_unique<Node>();
-        child->path = joined(node->path, name);
-        child->name = name;
-        child->parent = node;
-        child->row = int(node->children.size());
-        node->children.push_back(std::move(child));
-    }
+    for (const QString& name : names)
+        node->children.push_back(newChild(node, name, int(node->children.size())));
     endInsertRows();
+}
+
+// Keeps the children that are still there (with what was read below them), drops the
+// ones that are gone and inserts new ones in name order. A rename is both.
+void FolderTreeModel::refresh(Node* node)
+{
+    if (!node->fetched)
+        return;
+    const QStringList names = subfolders(node->path);
+    const QSet<QString> present(names.cbegin(), names.cend());
+    for (int row = int(node->children.size()) - 1; row >= 0; --row) {
+        if (!present.contains(node->children[std::size_t(row)]->name))
+            removeChild(node, row);
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        const bool known =
+            i < int(node->children.size()) && node->children[std::size_t(i)]->name == names[i];
+        if (!known)
+            insertChild(node, i, names[i]);
+    }
+    // The expander follows whether anything is left.
+    const QModelIndex idx = indexOfNode(node);
+    emit dataChanged(idx, idx);
+}
+
+void FolderTreeModel::removeChild(Node* node, int row)
+{
+    beginRemoveRows(indexOfNode(node), row, row);
+    unwatch(node->children[std::size_t(row)].get());
+    node->children.erase(node->children.begin() + row);
+    for (int r = row; r < int(node->children.size()); ++r)
+        node->children[std::size_t(r)]->row = r;
+    endRemoveRows();
+}
+
+void FolderTreeModel::insertChild(Node* node, int row, const QString& name)
+{
+    beginInsertRows(indexOfNode(node), row, row);
+    node->children.insert(node->children.begin() + row, newChild(node, name, row));
+    for (int r = row + 1; r < int(node->children.size()); ++r)
+        node->children[std::size_t(r)]->row = r;
+    endInsertRows();
+}
+
+void FolderTreeModel::unwatch(const Node* node)
+{
+    if (node->fetched)
+        m_watcher.removePath(node->path);
+    for (const auto& child : node->children)
+        unwatch(child.get());
+}
+
+void FolderTreeModel::folderChangedOnDisk(const QString& folder)
+{
+    m_changed.insert(QDir::cleanPath(folder));
+    m_changeDelay.start();
+}
+
+void FolderTreeModel::applyDiskChanges()
+{
+    const QSet<QString> changed = std::exchange(m_changed, {});
+    for (const QString& folder : changed) {
+        // A folder that is gone is taken out by its parent's change.
+        if (Node* node = readNodeOf(folder))
+            refresh(node);
+    }
+}
+
+void FolderTreeModel::refreshAll()
+{
+    // Parents first: a child that is gone is not read again.
+    std::vector<Node*> pending;
+    for (const auto& root : m_roots)
+        pending.push_back(root.get());
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        if (!node->fetched)
+            continue;
+        refresh(node);
+        for (const auto& child : node->children)
+            pending.push_back(child.get());
+    }
+}
+
+FolderTreeModel::Node* FolderTreeModel::nearestRoot(const QString& folder) const
+{
+    // The longest root that holds the folder (home before "/").
+    Node* node = nullptr;
+    for (const auto& root : m_roots) {
+        if (isInside(folder, root->path) && (!node || root->path.size() > node->path.size()))
+            node = root.get();
+    }
+    return node;
+}
+
+// The node of a folder among those read so far; nullptr when there is none.
+FolderTreeModel::Node* FolderTreeModel::readNodeOf(const QString& folder) const
+{
+    Node* node = nearestRoot(folder);
+    while (node && node->path != folder)
+        node = childHolding(node, folder);
+    return node;
 }
 
 QModelIndex FolderTreeModel::indexOfPath(const QString& folder)
@@ -205,20 +332,14 @@ QModelIndex FolderTreeModel::indexOfPath(const QString& folder)
     const QString wanted = QDir::cleanPath(folder);
     if (wanted.isEmpty() || !QFileInfo(wanted).isDir())
         return {};
-    // The nearest root: the longest one that holds the folder (home before "/").
-    Node* node = nullptr;
-    for (const auto& root : m_roots) {
-        if (isInside(wanted, root->path) && (!node || root->path.size() > node->path.size()))
-            node = root.get();
-    }
+    Node* node = nearestRoot(wanted);
     while (node && node->path != wanted) {
         fetch(node);
-        Node* next = nullptr;
-        for (const auto& child : node->children) {
-            if (isInside(wanted, child->path)) {
-                next = child.get();
-                break;
-            }
+        Node* next = childHolding(node, wanted);
+        if (!next) {
+            // Made since the folder was read, and the watcher has not told yet.
+            refresh(node);
+            next = childHolding(node, wanted);
         }
         node = next;
     }

@@ -1,11 +1,13 @@
 #include "app/formmain.h"
 
 #include "app/aboutpanel.h"
+#include "app/autosave.h"
 #include "app/crashhandler.h"
+#include "app/edithistory.h"
 #include "app/languagecontroller.h"
 #include "app/navigator.h"
-#include "app/projectdrop.h"
 #include "app/progresspage.h"
+#include "app/projectdrop.h"
 #include "app/rendercontrol.h"
 #include "app/resizeframe.h"
 #include "app/shortcuts.h"
@@ -80,6 +82,9 @@ TFormMain::~TFormMain()
     // The pages react to being hidden (step 2 commits its subtitle into the slide list):
     // let them do it now, while the window is still whole.
     hide();
+    // A clean exit: nothing is left to recover (unsaved changes were saved or dropped on
+    // the confirmation panel).
+    m_autosave->removeFile();
     m_slides.clear();
 }
 
@@ -87,6 +92,7 @@ void TFormMain::buildWindow()
 {
     setMinimumSize(m_designMinimum);
     resize(m_designMinimum);
+    m_history = new EditHistory(m_slides, this);
     m_language = new LanguageController(this, m_services.programDir, m_services.settings,
                                         *m_services.desktop, m_services.endApplication);
     m_host = std::make_unique<WindowHost>(*this, m_services.appDataDir, m_language->messages());
@@ -139,6 +145,8 @@ void TFormMain::connectParts()
     });
     connect(m_startPanel, &StartPanel::recentRequested, this, &TFormMain::openRecentProject);
     connect(m_confirmPanel, &ConfirmPanel::answered, this, &TFormMain::answerConfirmation);
+    buildShortcuts();
+    buildAutoSave();
     connect(&m_moveResizeEnd, &QTimer::timeout, this, [this] {
         m_step2->refreshPreview();
         emit moveResizeFinished();
@@ -221,9 +229,11 @@ void TFormMain::FormShow()
     // A window whose monitor has gone comes back onto the nearest one.
     if (!IsMaximized)
         setGeometry(moveIntoArea(geometry(), workArea()));
-    FProjectDirty = false;
+    m_history->startOver(false);
+    // A project named on the command line opens at once; a recovery file waits for a start
+    // without one (this window's own slot never holds another window's file).
     if (m_startProject.isEmpty())
-        m_startPanel->showAtStart();
+        offerRecovery();
     else
         QTimer::singleShot(0, this, &TFormMain::openStartProject);
     QTimer::singleShot(0, this, &TFormMain::showPendingCrashReport);
@@ -234,7 +244,7 @@ void TFormMain::FormShow()
 void TFormMain::openStartProject()
 {
     if (!openProjectFile(std::exchange(m_startProject, QString())))
-        m_startPanel->showAtStart();
+        offerRecovery();
 }
 
 void TFormMain::showPendingCrashReport()
@@ -266,7 +276,7 @@ void TFormMain::closeEvent(QCloseEvent* event)
         m_render->closeRequestedDuringRender();
         return;
     }
-    if (FProjectDirty && !FDiscardConfirmed) {
+    if (projectDirty() && !FDiscardConfirmed) {
         event->ignore();
         requestAction(TProjectAction::paQuit);
         return;
@@ -280,7 +290,7 @@ void TFormMain::RzBmpButtonCloseClick()
         m_render->closeRequestedDuringRender();
         return;
     }
-    if (FProjectDirty && !FDiscardConfirmed) {
+    if (projectDirty() && !FDiscardConfirmed) {
         requestAction(TProjectAction::paQuit);
         return;
     }
@@ -409,7 +419,13 @@ QString TFormMain::str(int id) const
     return m_language->messages().str(id);
 }
 
-render::DialogResult TFormMain::taskDialog(const lang::TaskDialogText& text, TaskDialogKind kind)
+void TFormMain::taskDialog(const lang::TaskDialogText& text, TaskDialogKind kind)
+{
+    m_services.desktop->taskDialog(this, text, kind,
+                                   m_taskDialogButtons->customButtons().mid(0, 1));
+}
+
+render::DialogResult TFormMain::askTaskDialog(const lang::TaskDialogText& text, TaskDialogKind kind)
 {
     return m_services.desktop->taskDialog(this, text, kind, m_taskDialogButtons->customButtons());
 }
@@ -417,6 +433,11 @@ render::DialogResult TFormMain::taskDialog(const lang::TaskDialogText& text, Tas
 void TFormMain::messageBox(const QString& text, MessageKind kind)
 {
     m_services.desktop->messageBox(this, text, kind);
+}
+
+QStringList TFormMain::chooseFiles(const FileDialogRequest& request)
+{
+    return m_services.desktop->chooseFiles(this, request);
 }
 
 QString TFormMain::currentLanguage() const
@@ -429,9 +450,7 @@ void TFormMain::applyLanguage(const QString& code)
 {
     // A subtitle edit not yet committed is the user's change, not the language's.
     m_step2->commitSubtitleEdit();
-    const bool dirty = FProjectDirty;
     m_language->apply(code);
-    FProjectDirty = dirty;
 }
 
 // The texts the program composes, after the language file has been applied.

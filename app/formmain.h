@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/autosave.h"
 #include "app/confirmpanel.h"
 #include "app/desktop.h"
+#include "project/outputsettings.h"
 #include "project/settings.h"
 #include "project/slidelist.h"
 
@@ -12,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -22,6 +25,7 @@ class MessageList;
 namespace vistarel::app {
 
 class AboutPanel;
+class EditHistory;
 class LanguageController;
 class Navigator;
 class RenderControl;
@@ -95,14 +99,35 @@ public:
     UpdateAssistant* updateAssistant() const { return m_update; }
     AboutPanel* aboutPanel() const { return m_about; }
     WindowShortcuts* shortcuts() const { return m_shortcuts; }
-    // The message dialog (custom buttons "OK" and "Abbrechen" of the language).
-    render::DialogResult taskDialog(const lang::TaskDialogText& text, TaskDialogKind kind);
+    // The message dialog as a notice: one button, "OK" of the language.
+    void taskDialog(const lang::TaskDialogText& text, TaskDialogKind kind);
+    // The message dialog as a question: "OK" and "Abbrechen" of the language; which one
+    // closed it.
+    render::DialogResult askTaskDialog(const lang::TaskDialogText& text, TaskDialogKind kind);
     void messageBox(const QString& text, MessageKind kind);
+    // A file dialog of the desktop over the window; the chosen files, empty when cancelled.
+    QStringList chooseFiles(const FileDialogRequest& request);
 
     // ---- project -------------------------------------------------------------------
-    bool projectDirty() const { return FProjectDirty; }
-    // Every user edit of the slides, a slide's settings or a stored step-3 setting.
-    void markProjectChanged() { FProjectDirty = true; }
+    // FProjectDirty: the edits stand away from the saved state.
+    bool projectDirty() const;
+    // Every user edit of the slides, a slide's settings or a stored step-3 setting is a
+    // step of the history; this marks a change that has none.
+    void markProjectChanged();
+    // The undoable edits of the project.
+    EditHistory& history() { return *m_history; }
+    // The recovery file of unsaved changes, written every minute and on leaving a step.
+    AutoSave& autoSave() { return *m_autosave; }
+    // The project file the project was last read from or written to; empty for a new one.
+    const QString& projectFile() const { return m_projectFile; }
+    // The start panel's offer: restore what a window left unsaved (read like a project,
+    // then changed, with the original file name for the next save), or discard it.
+    void restoreRecovery();
+    void discardRecovery();
+    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), and the title bar's buttons: not while a
+    // render runs.
+    void undoEdit();
+    void redoEdit();
     TProjectAction pendingAction() const { return FPendingAction; }
     bool discardConfirmed() const { return FDiscardConfirmed; }
     // The default output path of the last new project.
@@ -110,9 +135,6 @@ public:
     // The file name the project's save dialog remembers (".vrj" after a new project,
     // empty after a load).
     const QString& saveDialogFileName() const { return m_saveDialogFileName; }
-    // The file the project was read from or last saved to with the dialog; empty for a
-    // new project.
-    const QString& projectFile() const { return m_projectFile; }
     // A project to open when the window is first shown, in place of the start panel (a
     // file named on the command line). Set before the window is shown.
     void setStartProject(const QString& path) { m_startProject = path; }
@@ -182,11 +204,20 @@ private:
     void setOwnMaximized(bool maximized);
     void showPendingCrashReport();
     void openStartProject();
+    void buildShortcuts();
+    void buildAutoSave();
+    void offerRecovery();
+    QString recoveryDetails() const;
+    bool loadProjectFile(const QString& path, project::OutputSettings& output);
+    void stepThroughHistory(bool forward);
     double devicePixelRatio() const;
     QRect workArea() const;
 
     FormMainServices m_services;
     project::SlideList m_slides;
+    EditHistory* m_history = nullptr;
+    AutoSave* m_autosave = nullptr;
+    std::optional<RecoveryOffer> m_recoveryOffer;
     LanguageController* m_language = nullptr;
     std::unique_ptr<WindowHost> m_host;
 
@@ -209,7 +240,6 @@ private:
     TaskDialogButtons* m_taskDialogButtons = nullptr;
     QTimer m_moveResizeEnd;
 
-    bool FProjectDirty = false;
     TProjectAction FPendingAction = TProjectAction::paNone;
     bool FDiscardConfirmed = false;
     QString SlideshowOutput;

@@ -2,6 +2,7 @@
 // confirmation panel in front of actions that would drop unsaved changes.
 #include "app/formmain.h"
 
+#include "app/edithistory.h"
 #include "app/startpanel.h"
 #include "app/step3page.h"
 #include "app/windowhost.h"
@@ -20,7 +21,7 @@ constexpr qsizetype kShortestSaveName = 5;
 void TFormMain::requestAction(TProjectAction action, const QString& projectFile)
 {
     m_pendingProjectFile = action == TProjectAction::paLoad ? projectFile : QString();
-    if (!FProjectDirty) {
+    if (!projectDirty()) {
         performAction(action);
         return;
     }
@@ -85,9 +86,7 @@ bool TFormMain::saveWithDialog()
         name = m_step3->jobFile();
     if (name.size() <= kShortestSaveName)
         name.clear();
-    const QStringList chosen = m_services.desktop->chooseFiles(
-        this, {FileDialogMode::Save, m_saveDialog->title(), m_saveDialog->filter(),
-               QStringLiteral("vrj"), name});
+    const QStringList chosen = chooseFiles(m_saveDialog->request(FileDialogMode::Save, name));
     if (chosen.isEmpty())
         return false;
     m_saveDialogFileName = chosen.first();
@@ -104,9 +103,8 @@ bool TFormMain::saveProject()
 
 bool TFormMain::openWithDialog()
 {
-    const QStringList chosen = m_services.desktop->chooseFiles(
-        this, {FileDialogMode::Open, m_openDialog->title(), m_openDialog->filter(),
-               QStringLiteral("vrj"), m_lastOpenFolder});
+    const QStringList chosen =
+        chooseFiles(m_openDialog->request(FileDialogMode::Open, m_lastOpenFolder));
     if (chosen.isEmpty())
         return false;
     m_lastOpenFolder = QFileInfo(chosen.first()).absolutePath();
@@ -122,22 +120,38 @@ void TFormMain::startNewProject()
     m_step3->resetForNewProject(SlideshowOutput);
     m_saveDialogFileName = QStringLiteral(".vrj");
     m_projectFile.clear();
-    FProjectDirty = false;
+    m_history->startOver(false);
     emit projectStarted();
 }
 
 bool TFormMain::readProject(const QString& path)
 {
+    m_saveDialogFileName.clear();
+    project::OutputSettings output = m_step3->outputSettings();
+    if (!loadProjectFile(path, output))
+        return false;
+    m_step3->setOutputSettings(output);
+    m_step3->setJobFile(QFileInfo(path).absoluteFilePath(), true);
+    m_projectFile = QFileInfo(path).absoluteFilePath();
+    m_history->startOver(false);
+    project::putProjectOnTop(m_services.settings, path);
+    emit projectLoaded();
+    return true;
+}
+
+// Reads a project file into the (emptied) slide list and the given output settings;
+// reports every problem to the user. True when the file was read.
+bool TFormMain::loadProjectFile(const QString& path, project::OutputSettings& output)
+{
     if (!QFileInfo(path).isFile()) {
         messageBox(str(22) + path, MessageKind::Warning);
         return false;
     }
-    m_saveDialogFileName.clear();
-    project::OutputSettings output = m_step3->outputSettings();
     project::LoadCallbacks callbacks;
     callbacks.onMissingMedia = [this](const QString& file) {
         const QString content = str(24) + QStringLiteral("\n\n") + file + QStringLiteral("\n\n") + str(25);
-        return taskDialog({str(23), content, str(26)}, TaskDialogKind::Error) == render::DialogResult::Ok
+        return askTaskDialog({str(23), content, str(26)}, TaskDialogKind::Error) ==
+                       render::DialogResult::Ok
                    ? project::MissingMediaAnswer::Skip
                    : project::MissingMediaAnswer::Abort;
     };
@@ -145,12 +159,6 @@ bool TFormMain::readProject(const QString& path)
     const project::LoadResult result = project::readProjectFile(path, m_slides, output, callbacks);
     switch (result.status) {
     case project::LoadResult::Status::Loaded:
-        m_step3->setOutputSettings(output);
-        m_step3->setJobFile(QFileInfo(path).absoluteFilePath(), true);
-        m_projectFile = QFileInfo(path).absoluteFilePath();
-        FProjectDirty = false;
-        project::putProjectOnTop(m_services.settings, path);
-        emit projectLoaded();
         return true;
     case project::LoadResult::Status::FileNotFound:
         messageBox(str(22) + path, MessageKind::Warning);
@@ -174,7 +182,8 @@ bool TFormMain::writeProject(const QString& path)
                    TaskDialogKind::Error);
         return false;
     }
-    FProjectDirty = false;
+    m_history->markSaved();
+    m_projectFile = QFileInfo(path).absoluteFilePath();
     project::putProjectOnTop(m_services.settings, path);
     return true;
 }

@@ -111,13 +111,16 @@ TaskDialog::TaskDialog(QWidget* parent, const lang::TaskDialogText& text, TaskDi
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     auto* ok = dialogButton(buttons.value(0, QStringLiteral("OK")), true, this);
-    auto* cancel = dialogButton(buttons.value(1, QStringLiteral("Abbrechen")), false, this);
     row->addWidget(ok);
-    row->addWidget(cancel);
-    layout->addLayout(row);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     ok->setDefault(true);
+    // A notice has nothing to cancel: OK alone.
+    if (buttons.size() > 1) {
+        auto* cancel = dialogButton(buttons.at(1), false, this);
+        row->addWidget(cancel);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    }
+    layout->addLayout(row);
 }
 
 CrashNoticeDialog::CrashNoticeDialog(QWidget* parent, const CrashNotice& notice, Desktop& desktop)

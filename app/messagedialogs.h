@@ -7,7 +7,7 @@
 namespace vistarel::app {
 
 // The program's task dialog "Vistarel": a bold instruction, the content, a footer under a
-// line, and the buttons OK (accepts) and Cancel (rejects).
+// line, and the buttons OK (accepts) and, given a second caption, Cancel (rejects).
 class TaskDialog : public QDialog
 {
     Q_OBJECT

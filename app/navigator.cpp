@@ -27,6 +27,7 @@ Navigator::Navigator(TFormMain& form)
 
 void Navigator::showPage(WizardPage page)
 {
+    const bool changed = page != m_page;
     m_page = page;
     // Hide first, so the page that stays never shares the area with another.
     const std::pair<QWidget*, WizardPage> pages[] = {{m_form.step1(), WizardPage::Step1},
@@ -41,6 +42,8 @@ void Navigator::showPage(WizardPage page)
         if (which == page)
             widget->show();
     }
+    if (changed)
+        emit pageChanged(page);
 }
 
 void Navigator::setStep(int step)
@@ -133,6 +136,21 @@ void Navigator::refuseStepChange()
     m_form.stepControl()->repaint();
     m_form.taskDialog({m_form.str(41), m_form.str(42), m_form.str(43)},
                       TaskDialogKind::Information);
+}
+
+void Navigator::slidesRearranged()
+{
+    if (m_page != WizardPage::Step2 && m_page != WizardPage::Step3)
+        return;
+    if (m_form.slides().count() == 0) {
+        RzBmpButtonStep2BackClick();
+        return;
+    }
+    if (m_page == WizardPage::Step2) {
+        const int current = m_form.step2()->currentSlide();
+        FillStep2Strip();
+        m_form.step2()->strip()->setCurrentIndex(std::max(current, 0));
+    }
 }
 
 void Navigator::FillStep2Strip()

@@ -43,6 +43,13 @@ public:
     // Copies the slide list into the step-2 strip: item i shows slide i; a slide whose
     // file is gone keeps the picture the step-1 strip had of it.
     void FillStep2Strip();
+    // After an undo or redo changed the slides: step 2 shows them afresh, keeping the
+    // current position where it can; with no slides left the wizard goes to step 1.
+    void slidesRearranged();
+
+signals:
+    // Another page is shown.
+    void pageChanged(WizardPage page);
 
 private:
     void enterStep2();

@@ -44,12 +44,8 @@ void PreviewView::setHiddenLook(bool hidden)
 void PreviewView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (m_hidden) {
-        p.fillRect(rect(), colour::kPage);
-        return;
-    }
-    p.fillRect(rect(), Qt::black);
-    if (m_picture.isNull())
+    p.fillRect(rect(), colour::kPage);
+    if (m_hidden || m_picture.isNull())
         return;
     const qreal ratio = devicePixelRatioF();
     QSizeF size = QSizeF(m_picture.size()) / ratio;

@@ -5,10 +5,12 @@
 
 namespace vistarel::app {
 
-// The preview ImageEnViewStep2TransitionPreview: a black field that shows one picture,
-// centred, scaled down to fit when it is larger than the field (it is made at the
-// field's size, so that happens only between a resize and the next preview). While a
-// preview is being made the field shows nothing, as if hidden, keeping its place.
+// The preview ImageEnViewStep2TransitionPreview: shows one picture, a frame of the
+// video's proportions, centred on the page's colour, so the margins around the frame
+// never pass for the black bars inside it. A picture larger than the field is scaled
+// down to fit (pictures are made to fit, so that happens only between a resize and the
+// next preview). While a preview is being made the field shows nothing, as if hidden,
+// keeping its place.
 class PreviewView : public QWidget
 {
     Q_OBJECT
@@ -20,7 +22,7 @@ public:
     QSize pixelSize() const;
     void showPicture(const QImage& picture);
     void clear();
-    // Hidden: the page's colour instead of the black field.
+    // Hidden: the page's colour only.
     void setHiddenLook(bool hidden);
     bool hasHiddenLook() const { return m_hidden; }
     const QImage& picture() const { return m_picture; }

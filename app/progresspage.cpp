@@ -5,6 +5,7 @@
 #include "app/progressring.h"
 #include "app/style.h"
 #include "app/widgets.h"
+#include "lang/messagelist.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -16,6 +17,9 @@ namespace vistarel::app {
 ProgressPage::ProgressPage(TFormMain& form)
     : QWidget(&form)
     , m_form(form)
+    , m_heading(makeLabel(QStringLiteral("LabelProgressTitle"),
+                          QStringLiteral("Slideshow wird erstellt..."), 20, QFont::Light, Qt::white,
+                          this))
     , m_ring(new ProgressRing(this))
     , m_state(makeLabel(QStringLiteral("LabelProgressState"), QString(), 15, QFont::Normal,
                         colour::kAccent, this))
@@ -30,9 +34,7 @@ ProgressPage::ProgressPage(TFormMain& form)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 12, 24, 10);
     layout->setSpacing(16);
-    layout->addWidget(makeLabel(QStringLiteral("LabelProgressTitle"),
-                                QStringLiteral("Slideshow wird erstellt..."), 20, QFont::Light,
-                                Qt::white, this));
+    layout->addWidget(m_heading);
     layout->addWidget(m_ring, 1);
     layout->addWidget(m_state);
     auto* bottom = new QHBoxLayout;
@@ -41,7 +43,15 @@ ProgressPage::ProgressPage(TFormMain& form)
     layout->addLayout(bottom);
 
     connect(m_button, &QAbstractButton::clicked, this, &ProgressPage::buttonClicked);
-    connect(&form, &TFormMain::languageChanged, this, &ProgressPage::showTexts);
+    m_captionHeading = m_heading->text();
+    m_shownHeading = m_captionHeading;
+    connect(&form, &TFormMain::languageChanged, this, [this] {
+        // The translator has just given the heading its caption (unless the file lacks
+        // it): that is the text while a render runs.
+        if (m_heading->text() != m_shownHeading)
+            m_captionHeading = m_heading->text();
+        showTexts();
+    });
 }
 
 void ProgressPage::setProgress(int percent)
@@ -61,6 +71,17 @@ void ProgressPage::setButtonMessage(int id)
     showTexts();
 }
 
+void ProgressPage::setHeadingMessage(int id)
+{
+    m_headingId = id;
+    showTexts();
+}
+
+QString ProgressPage::headingText() const
+{
+    return m_heading->text();
+}
+
 QString ProgressPage::stateText() const
 {
     return m_state->text();
@@ -76,6 +97,8 @@ void ProgressPage::showTexts()
     // message(), not str(): the state of a cancelled job is a message past the first 75.
     m_state->setText(m_stateId > 0 ? m_form.messages().message(m_stateId) : QString());
     m_button->setText(m_form.messages().message(m_buttonId));
+    m_shownHeading = m_headingId > 0 ? m_form.messages().message(m_headingId) : m_captionHeading;
+    m_heading->setText(m_shownHeading);
 }
 
 } // namespace vistarel::app

@@ -12,8 +12,8 @@ class TFormMain;
 
 // The progress page RzPanelProgress: the title, the ring, the state line under it and
 // the button at the bottom left that cancels a running render or, after the end,
-// returns to step 3. The state line and the button caption are message ids, so a
-// language switch rewrites them.
+// returns to step 3. The state line, the button caption and the heading after the end
+// are message ids, so a language switch rewrites them.
 class ProgressPage : public QWidget
 {
     Q_OBJECT
@@ -26,8 +26,12 @@ public:
     // The state line's message (0: empty) and the button caption's message.
     void setStateMessage(int id);
     void setButtonMessage(int id);
+    // The heading's message once the render has ended (0: the page's own caption, "the
+    // slideshow is being made").
+    void setHeadingMessage(int id);
     QString stateText() const;
     QString buttonText() const;
+    QString headingText() const;
 
 signals:
     void buttonClicked(); // RzBmpButtonProgressCancel
@@ -36,11 +40,15 @@ private:
     void showTexts();
 
     TFormMain& m_form;
+    QLabel* m_heading;
     ProgressRing* m_ring;
     QLabel* m_state;
     QAbstractButton* m_button;
     int m_stateId = 0;
     int m_buttonId = 56;
+    int m_headingId = 0;
+    QString m_captionHeading; // the caption as the language file gives it
+    QString m_shownHeading;
 };
 
 } // namespace vistarel::app

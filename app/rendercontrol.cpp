@@ -9,6 +9,7 @@
 #include "lang/messagelist.h"
 #include "render/export/renderjob.h"
 
+#include <QDir>
 #include <QTimer>
 
 namespace vistarel::app {
@@ -22,6 +23,21 @@ render::RenderJobSettings jobSettings(const Step3Page& page)
     s.saveJobFile = page.saveJob();
     s.jobFile = page.jobFile();
     return s;
+}
+
+// The progress page's heading: its own caption while the job runs, then whether the
+// slideshow was made.
+int headingMessage(render::RenderStage stage)
+{
+    switch (stage) {
+    case render::RenderStage::Succeeded:
+        return 130;
+    case render::RenderStage::Failed:
+    case render::RenderStage::Cancelled:
+        return 131;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -55,6 +71,7 @@ void RenderControl::RzBmpButtonStep3RenderClick()
     hooks.stageChanged = [&](render::RenderStage stage) {
         progress->setStateMessage(render::stageStateMessage(stage));
         progress->setButtonMessage(render::stageButtonMessage(stage));
+        progress->setHeadingMessage(headingMessage(stage));
         if (stage == render::RenderStage::Started) {
             setRunning(true);
             m_form.navigator()->showPage(WizardPage::Progress);
@@ -65,6 +82,12 @@ void RenderControl::RzBmpButtonStep3RenderClick()
     if (result.outcome == render::RenderOutcome::Refused)
         return;
     setRunning(false);
+    // Without a player for the video the user still learns where it is, after the page
+    // has said that the slideshow is finished.
+    if (const QString video = m_form.host().takeUnopenedVideo(); !video.isEmpty())
+        m_form.messageBox(m_form.messages().message(93) + QStringLiteral("\n\n") +
+                              QDir::toNativeSeparators(video),
+                          MessageKind::Information);
     emit renderFinished(result.outcome == render::RenderOutcome::Succeeded);
     if (m_closeWhenDone) {
         m_closeWhenDone = false;
@@ -87,7 +110,7 @@ void RenderControl::closeRequestedDuringRender()
     const lang::MessageList& messages = m_form.messages();
     const lang::TaskDialogText text{messages.message(90), messages.message(91),
                                     messages.message(92)};
-    if (m_form.taskDialog(text, TaskDialogKind::Information) != render::DialogResult::Ok)
+    if (m_form.askTaskDialog(text, TaskDialogKind::Information) != render::DialogResult::Ok)
         return;
     m_closeWhenDone = true;
     m_form.host().requestCancel();

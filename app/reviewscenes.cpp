@@ -4,9 +4,12 @@
 #include "app/coverflowstrip.h"
 #include "app/widgets.h"
 #include "app/questionpanel.h"
+#include "app/edithistory.h"
 #include "app/formmain.h"
 #include "app/navigator.h"
+#include "app/questionpanel.h"
 #include "app/rendercontrol.h"
+#include "app/slidesteps.h"
 #include "app/startpanel.h"
 #include "app/step1page.h"
 #include "app/step2page.h"
@@ -79,8 +82,9 @@ void showStep2Scene(TFormMain& window, const QString& scene, const QString& sour
 {
     const QStringList parts = scene.split(u':');
     window.startPanel()->hide();
+    // A folder's media come in as a user's drop would: a changed project.
     if (QFileInfo(source).isDir())
-        window.slides().insertFiles(mediaOfFolder(source), 0);
+        window.history().push(new InsertSlidesStep(window.history(), mediaOfFolder(source), 0));
     else if (!source.isEmpty())
         window.readProject(source);
     // The user's way from step 1: "Weiter" fills the strip and plays the first slide.

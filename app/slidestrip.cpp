@@ -244,14 +244,12 @@ void SlideStrip::dropEvent(QDropEvent* event)
     if (const auto rows = slideRowsOf(event->mimeData(), quintptr(this))) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
-        m_slides.moveSelection(*rows, position);
-        emit edited();
+        emit moveRequested(*rows, position);
         return;
     }
     if (const auto files = mediaFilesOf(event->mimeData())) {
         event->acceptProposedAction();
-        m_slides.insertFiles(*files, position);
-        emit edited();
+        emit filesDropped(*files, position);
         return;
     }
     event->ignore();
@@ -280,10 +278,8 @@ void SlideStrip::startDrag(Qt::DropActions)
 void SlideStrip::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete && !event->isAutoRepeat()) {
-        const int before = m_slides.count();
-        m_slides.deleteSelection(selectedRows());
-        if (m_slides.count() != before)
-            emit edited();
+        if (const QList<int> rows = selectedRows(); !rows.isEmpty())
+            emit deleteRequested(rows);
         event->accept();
         return;
     }

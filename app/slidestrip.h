@@ -34,7 +34,8 @@ QLine insertionMarkerLine(const QRect& box, bool atEnd);
 // by dragging them inside the strip (a silver marker shows where they will land) and
 // removed with the Delete key. The strip keeps a current (selected) slide while it has
 // slides: inserted slides become current, and after a removal a remaining one does.
-// It does not know the project's changed flag: it reports the user's edits.
+// It changes nothing itself: it asks for the user's edits, and the page makes them (as
+// undoable steps).
 class SlideStrip : public QListView
 {
     Q_OBJECT
@@ -63,9 +64,12 @@ public:
     QMimeData* mimeForSelection() const;
 
 signals:
-    // The user dropped media (whether or not any was inserted), moved slides, or
-    // deleted slides.
-    void edited();
+    // Media dropped at an insertion point (whether or not any of them can be inserted).
+    void filesDropped(const QStringList& files, int position);
+    // The selected slides dragged to an insertion point.
+    void moveRequested(const QList<int>& rows, int position);
+    // The Delete key with slides selected.
+    void deleteRequested(const QList<int>& rows);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -1,9 +1,11 @@
 #include "app/step1page.h"
 
+#include "app/edithistory.h"
 #include "app/foldertreemodel.h"
 #include "app/folderview.h"
 #include "app/formmain.h"
 #include "app/navigator.h"
+#include "app/slidesteps.h"
 #include "app/slidestrip.h"
 #include "app/style.h"
 #include "app/widgets.h"
@@ -15,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -167,6 +170,10 @@ QWidget* Step1Page::buildExplorer()
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &Step1Page::treeFolderChosen);
     connect(m_folderView, &FolderView::folderActivated, this, &Step1Page::showFolder);
+    // F5 reads the tree and the folder again, for changes the watchers cannot see.
+    auto* refresh = new QShortcut(QKeySequence::Refresh, explorer);
+    refresh->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refresh, &QShortcut::activated, this, &Step1Page::refreshFolders);
     return explorer;
 }
 
@@ -249,7 +256,18 @@ QWidget* Step1Page::buildStripFrame()
     column->addWidget(info);
 
     connect(m_clear, &ClickLabel::clicked, this, &Step1Page::LabelPreviewClearClick);
-    connect(m_strip, &SlideStrip::edited, this, [this] { m_form.markProjectChanged(); });
+    EditHistory& history = m_form.history();
+    connect(m_strip, &SlideStrip::filesDropped, this,
+            [&history](const QStringList& files, int position) {
+                history.push(new InsertSlidesStep(history, files, position));
+            });
+    connect(m_strip, &SlideStrip::moveRequested, this,
+            [&history](const QList<int>& rows, int position) {
+                history.push(new MoveSlidesStep(history, rows, position));
+            });
+    connect(m_strip, &SlideStrip::deleteRequested, this, [&history](const QList<int>& rows) {
+        history.push(new DeleteSlidesStep(history, rows));
+    });
     return frame;
 }
 
@@ -296,6 +314,12 @@ bool Step1Page::showFolder(const QString& folder)
     m_tree->setCurrentIndex(index);
     m_tree->scrollTo(index);
     return true;
+}
+
+void Step1Page::refreshFolders()
+{
+    m_treeModel->refreshAll();
+    m_folderView->setFolder(m_folderView->folder());
 }
 
 void Step1Page::treeFolderChosen()
@@ -351,9 +375,9 @@ void Step1Page::ImageStep1PreviewLargeClick()
 
 void Step1Page::LabelPreviewClearClick()
 {
+    // An empty list has nothing to clear: no step, no change.
     if (m_form.slides().count() > 0)
-        m_form.markProjectChanged();
-    m_form.slides().clear();
+        m_form.history().push(new ClearSlidesStep(m_form.history()));
 }
 
 QImage Step1Page::stripPicture(const QString& file) const

@@ -45,6 +45,8 @@ public:
     // Selects a folder in the tree (and so shows it in the folder view); false when the
     // tree has no such folder.
     bool showFolder(const QString& folder);
+    // Reads the folder tree and the folder shown again (F5).
+    void refreshFolders();
 
     // The folder-view modes (ViewOption 0, 1, 2).
     void ImageStep1ListClick();
@@ -62,6 +64,7 @@ public:
 
     FolderView* folderView() const { return m_folderView; }
     QTreeView* folderTree() const { return m_tree; }
+    FolderTreeModel* folderTreeModel() const { return m_treeModel; }
     SlideStrip* slideStrip() const { return m_strip; }
     QWidget* stripArea() const { return m_stripArea; }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QRectF>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -87,6 +88,8 @@ public:
     void ShowSlideSettings();
     void StoreSlideSettings();
     void ShowStep2Preview(bool stillOnly);
+    // The size the preview's pictures are made at, in device pixels.
+    QSize previewFrameSize() const;
     void SetMediaKindControls(bool isClip);
     void InitSubtitleEditor();
     void LoadSubtitleEditor();
@@ -158,6 +161,9 @@ private:
 
     // settings and handlers (step2settings.cpp)
     void storeSlideSettings(int index);
+    void storeSubtitle(int index, const QString& rtf, const QString& snapshotHex);
+    void endSubtitleTyping();
+    void recordsRestored(int first, int count);
     void writeCounter();
     void selectionChanged();
     void transitionChosen();
@@ -227,6 +233,11 @@ private:
     bool InsideScroll = false;
     int m_transitionRowAtPress = -1;
     std::optional<bool> m_pendingPreview; // asked for while the page was hidden
+
+    // a subtitle typing burst: one undo step
+    static constexpr int kTypingPauseMs = 3000;
+    int m_typingSlide = -1;
+    QElapsedTimer m_typingClock;
 
     // the subtitle editor's state
     bool FSubBusy = false;

@@ -2,20 +2,26 @@
 // request, and the apply-to-all and automatic-effects panels.
 #include "app/autoeffectspanel.h"
 #include "app/coverflowstrip.h"
+#include "app/edithistory.h"
 #include "app/formmain.h"
 #include "app/motioneditorpanel.h"
 #include "app/previewplayer.h"
 #include "app/previewview.h"
 #include "app/questionpanel.h"
+#include "app/settingssteps.h"
 #include "app/step2art.h"
 #include "app/step2page.h"
+#include "app/step3page.h"
 #include "app/subtitleeditor.h"
 #include "app/widgets.h"
 #include "app/windowhost.h"
 #include "project/mediakind.h"
 #include "project/optionlists.h"
 #include "project/recordcreation.h"
+#include "project/slidelist.h"
 #include "project/transitioncatalogue.h"
+#include "render/export/renderjob.h"
+#include "render/picture/compose.h"
 #include "render/picture/pictureloader.h"
 
 #include <QComboBox>
@@ -61,6 +67,11 @@ bool isTransitionOrdinal(int ordinal)
 int positionOr(int position, int fallback)
 {
     return position >= 0 ? position : fallback;
+}
+
+std::optional<TMyImageInfo> recordOf(const TMyImageInfo* record)
+{
+    return record ? std::optional<TMyImageInfo>(*record) : std::nullopt;
 }
 
 // A list without selection keeps the stored value.
@@ -114,8 +125,15 @@ void Step2Page::connectControls()
     connect(m_effectsApplyToAll, &QuestionPanel::no, m_effectsApplyToAll, &QWidget::hide);
     connect(m_autoEffects, &AutoEffectsPanel::applyClicked, this, &Step2Page::applyAutomaticEffects);
     connect(m_autoEffects, &AutoEffectsPanel::cancelClicked, m_autoEffects, &QWidget::hide);
-    connect(m_editor->edit(), &SubtitleTextEdit::focusLost, this,
-            &Step2Page::TimerStep2SubtitleTimer);
+    connect(m_editor->edit(), &SubtitleTextEdit::focusLost, this, [this] {
+        TimerStep2SubtitleTimer();
+        endSubtitleTyping();
+    });
+    connect(&m_form.history(), &EditHistory::slideRecordsRestored, this,
+            &Step2Page::recordsRestored);
+    // The preview has the video's proportions: an undone size change shows at once.
+    connect(&m_form.history(), &EditHistory::outputSettingsRestored, this,
+            &Step2Page::refreshPreview);
     connect(&m_form.slides(), &QAbstractItemModel::modelReset, this, [this] { FSubIdx = -1; });
     connect(&m_form.slides(), &QAbstractItemModel::rowsRemoved, this, [this] { FSubIdx = -1; });
     connect(&m_form.slides(), &QAbstractItemModel::rowsInserted, this, [this] { FSubIdx = -1; });
@@ -171,6 +189,7 @@ void Step2Page::ShowSlideSettings()
     m_blur->setEnabled(m_stretch->currentIndex() == kNoPosition);
     SetMediaKindControls(c >= 0 && project::IsVideoFile(m_form.slides().fileName(c)));
     LoadSubtitleEditor();
+    endSubtitleTyping();
     writeCounter();
 }
 
@@ -198,9 +217,11 @@ void Step2Page::StoreSlideSettings()
 
 void Step2Page::storeSlideSettings(int index)
 {
-    if (index < 0 || index >= m_form.slides().count())
+    project::SlideList& slides = m_form.slides();
+    if (index < 0 || index >= slides.count())
         return;
-    TMyImageInfo& r = m_form.slides().settingsOnDemand(index);
+    const TMyImageInfo* current = slides.settings(index);
+    TMyImageInfo r = current ? *current : *project::newRecordForStep2Edit();
     const int stretch = m_stretch->currentIndex();
     const int blur = m_blur->currentIndex();
     bool changed = false;
@@ -215,7 +236,48 @@ void Step2Page::storeSlideSettings(int index)
         r.AudioMode = 0;
     changed |= storeMotionSettings(r);
     if (changed)
-        m_form.markProjectChanged();
+        m_form.history().push(
+            new SlideSettingsStep(m_form.history(), index, recordOf(current), std::move(r)));
+    else if (!current || r != *current)
+        slides.setRecord(index, r); // a record made with the values it shows is no edit
+}
+
+// A subtitle the editor has accepted. The commits of one typing burst (the same slide,
+// no pause over kTypingPauseMs, the editor kept the focus) are one step.
+void Step2Page::storeSubtitle(int index, const QString& rtf, const QString& snapshotHex)
+{
+    const TMyImageInfo* current = m_form.slides().settings(index);
+    TMyImageInfo r = current ? *current : *project::newRecordForStep2Edit();
+    r.Subtitle = rtf;
+    r.SubtitleEdit = snapshotHex;
+    if (current && r == *current)
+        return;
+    const bool continues = index == m_typingSlide && m_typingClock.isValid() &&
+                           m_typingClock.elapsed() < kTypingPauseMs;
+    m_form.history().push(new SlideSettingsStep(m_form.history(), index, recordOf(current),
+                                                std::move(r), SlideSettingsStep::Kind::Subtitle,
+                                                continues ? Typing::Continues : Typing::NewStep));
+    m_typingSlide = index;
+    m_typingClock.restart();
+}
+
+void Step2Page::endSubtitleTyping()
+{
+    m_typingSlide = -1;
+}
+
+// After an undo or redo: the page shows what came back, on the slide it belongs to.
+void Step2Page::recordsRestored(int first, int count)
+{
+    if (!isVisible())
+        return; // entering step 2 shows the records afresh
+    const int c = currentSlide();
+    if (count == 1 && first != c && first >= 0 && first < m_strip->count()) {
+        m_strip->setCurrentIndex(first); // shows its settings and plays its preview
+        return;
+    }
+    ShowSlideSettings();
+    ShowStep2Preview(true);
 }
 
 // RzListBoxStep2TransitionClick
@@ -272,7 +334,7 @@ void Step2Page::ShowStep2Preview(bool stillOnly)
         return PreviewSlide{m_form.slides().fileName(i), stretch, s && s->BlurBackground && !stretch};
     };
     PreviewRequest request;
-    request.size = m_view->pixelSize();
+    request.size = previewFrameSize();
     request.current = slideOf(c);
     if (c > 0)
         request.previous = slideOf(c - 1);
@@ -286,19 +348,25 @@ void Step2Page::ShowStep2Preview(bool stillOnly)
     m_player->play(request);
 }
 
+// The frame the preview composes: the video's proportions (step 3's size; the view's own
+// while that size is not a usable one), as large as the view allows.
+QSize Step2Page::previewFrameSize() const
+{
+    const project::OutputSettings output = m_form.step3()->outputSettings();
+    const std::optional<QSize> size =
+        render::parseFrameSize(output.ResolutionX, output.ResolutionY);
+    return render::frameRectInView(size.value_or(QSize()), m_view->pixelSize()).size();
+}
+
 // ---- apply to all and automatic effects -------------------------------------------
 
 void Step2Page::applyViewSettingsToAll()
 {
-    project::applyViewSettingsToAll(m_form.slides(),
-                                    positionOr(m_duration->currentIndex(),
-                                               project::kDefaultDurationPosition),
-                                    m_stretch->currentIndex() == kYesPosition,
-                                    m_blur->currentIndex() == kYesPosition);
-    project::applyMotionToAll(m_form.slides(), positionOr(m_motion->currentIndex(), 0),
-                              positionOr(m_motionStrength->currentIndex(),
-                                         project::kDefaultMotionStrengthPosition));
-    m_form.markProjectChanged();
+    m_form.history().push(new ApplyViewToAllStep(
+        m_form.history(), positionOr(m_duration->currentIndex(), project::kDefaultDurationPosition),
+        m_stretch->currentIndex() == kYesPosition, m_blur->currentIndex() == kYesPosition,
+        positionOr(m_motion->currentIndex(), 0),
+        positionOr(m_motionStrength->currentIndex(), project::kDefaultMotionStrengthPosition)));
     m_applyToAll->hide();
 }
 
@@ -306,10 +374,10 @@ void Step2Page::applyEffectSettingsToAll()
 {
     const int c = currentSlide();
     const TMyImageInfo* r = c >= 0 ? m_form.slides().settings(c) : nullptr;
-    project::applyEffectSettingsToAll(
-        m_form.slides(), positionOr(m_transitions->currentRow(), r ? r->Transition : 0),
-        positionOr(m_transitionDuration->currentIndex(), project::kDefaultTransitionDurationPosition));
-    m_form.markProjectChanged();
+    m_form.history().push(new ApplyEffectToAllStep(
+        m_form.history(), positionOr(m_transitions->currentRow(), r ? r->Transition : 0),
+        positionOr(m_transitionDuration->currentIndex(),
+                   project::kDefaultTransitionDurationPosition)));
     m_effectsApplyToAll->hide();
 }
 
@@ -320,17 +388,12 @@ void Step2Page::applyAutomaticEffects()
         return;
     }
     std::mt19937 generator(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));
-    const std::vector<int> changing = project::automaticEffectSlides(
-        m_form.slides(), m_autoEffects->target(), currentSlide());
-    project::applyAutomaticEffects(m_form.slides(), m_autoEffects->target(), currentSlide(),
-                                   m_autoEffects->durationPosition(),
-                                   [&] { return m_autoEffects->PickAutoEffect(generator); });
-    if (m_autoEffects->withMotion())
-        project::applyAutomaticMotion(m_form.slides(), changing);
+    m_form.history().push(new AutomaticEffectsStep(
+        m_form.history(), m_autoEffects->target(), currentSlide(), m_autoEffects->durationPosition(),
+        m_autoEffects->withMotion(), [&] { return m_autoEffects->PickAutoEffect(generator); }));
     ShowSlideSettings();
     if (!InsideScroll)
         ShowStep2Preview(false);
-    m_form.markProjectChanged();
     m_autoEffects->hide();
 }
 

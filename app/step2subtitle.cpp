@@ -138,15 +138,11 @@ void Step2Page::commitSubtitle(int index, bool storeControls)
     // does; an edit taken for a slide that is no longer shown touches only its subtitle.
     if (storeControls)
         storeSlideSettings(index);
-    project::TMyImageInfo& r = m_form.slides().settingsOnDemand(index);
-    m_form.markProjectChanged();
-    if (count.lines == 0) {
-        r.Subtitle.clear();
-        r.SubtitleEdit.clear();
-    } else {
-        r.Subtitle = rtf;
-        r.SubtitleEdit = subtitle::BytesToHex(FSubGoodState);
-    }
+    // One undo step for a burst of typing.
+    if (count.lines == 0)
+        storeSubtitle(index, QString(), QString());
+    else
+        storeSubtitle(index, rtf, subtitle::BytesToHex(FSubGoodState));
     if (index == currentSlide())
         ShowStep2Preview(true);
     FSubBusy = false;

@@ -1,14 +1,18 @@
 #include "app/step3page.h"
 
 #include "app/desktop.h"
+#include "app/edithistory.h"
 #include "app/formmain.h"
 #include "app/formtranslator.h"
+#include "app/settingssteps.h"
 #include "app/step1page.h"
 #include "app/step3rules.h"
+#include "app/step3timing.h"
 #include "app/step3widgets.h"
 #include "app/style.h"
 #include "app/widgets.h"
 #include "project/optionlists.h"
+#include "render/export/musicgraph.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -140,6 +144,7 @@ Step3Page::Step3Page(TFormMain& form)
     connectControls();
     applyMusicVisibility();
     applyTaskVisibility();
+    m_stored = outputSettings();
 }
 
 QWidget* Step3Page::buildResolution()
@@ -211,6 +216,7 @@ QWidget* Step3Page::buildMusic()
     grid->addWidget(rowLabel(QStringLiteral("LabelStep3MusicRepeat"),
                              QStringLiteral("Musikliste wiederholt abspielen:"), section), 4, 0);
     grid->addWidget(m_repeat, 4, 1);
+    m_timing = new Step3Timing(m_form, grid, 5, section);
     return section;
 }
 
@@ -272,11 +278,19 @@ void Step3Page::connectControls()
     onUserChoice(m_resolution, [this] { ElComboBoxStep3ResolutionChange(); });
     onUserChoice(m_music, [this] { ElComboBoxStep3MusicChange(); });
     onUserChoice(m_task, [this] { ElComboBoxStep3TaskChange(); });
-    onUserChoice(m_repeat, [this] { m_form.markProjectChanged(); });
-    const auto markChanged = [this] { m_form.markProjectChanged(); };
-    connect(m_width, &QLineEdit::textEdited, this, markChanged);
-    connect(m_height, &QLineEdit::textEdited, this, markChanged);
-    connect(m_output, &FileNameEdit::textEdited, this, markChanged);
+    onUserChoice(m_repeat, [this] { storeEdit(); });
+    // Typing in one field is one step until the field is left.
+    const std::pair<QLineEdit*, TypedField> typed[] = {{m_width, TypedField::Width},
+                                                       {m_height, TypedField::Height},
+                                                       {m_output->lineEdit(), TypedField::Output}};
+    for (const auto& [edit, field] : typed) {
+        connect(edit, &QLineEdit::textEdited, this, [this, field] { storeTyping(field); });
+        connect(edit, &QLineEdit::editingFinished, this,
+                [this] { m_typingField = TypedField::None; });
+    }
+    connect(&m_form.history(), &EditHistory::outputSettingsRestored, this,
+            &Step3Page::setOutputSettings);
+    connect(m_timing, &Step3Timing::modeChosen, this, [this] { storeEdit(); });
     connect(m_output, &FileNameEdit::browseClicked, this, &Step3Page::ElFileNameEditStep3OutputBrowse);
     connect(m_job, &FileNameEdit::browseClicked, this, &Step3Page::ElFileNameEditStep3TaskBrowse);
     connect(m_musicAdd, &QAbstractButton::clicked, this, &Step3Page::ImageStep3MusicAddClick);
@@ -287,10 +301,33 @@ void Step3Page::connectControls()
 
 // ---- the user's actions ------------------------------------------------------------
 
+// Every user edit of a stored setting is an undo step from the settings before it.
+void Step3Page::storeEdit()
+{
+    storeStep(TypedField::None, Typing::NewStep);
+}
+
+void Step3Page::storeTyping(TypedField field)
+{
+    const Typing typing = field == m_typingField ? Typing::Continues : Typing::NewStep;
+    m_typingField = field;
+    storeStep(field, typing);
+}
+
+void Step3Page::storeStep(TypedField field, Typing typing)
+{
+    project::OutputSettings now = outputSettings();
+    if (now == m_stored)
+        return;
+    m_form.history().push(
+        new OutputSettingsStep(m_form.history(), m_stored, now, int(field), typing));
+    m_stored = std::move(now);
+}
+
 void Step3Page::ElComboBoxStep3ResolutionChange()
 {
-    m_form.markProjectChanged();
     applyResolutionRule();
+    storeEdit();
 }
 
 // Positions 0..6 write their preset into the edits; the user-defined position keeps
@@ -309,8 +346,8 @@ void Step3Page::applyResolutionRule()
 
 void Step3Page::ElComboBoxStep3MusicChange()
 {
-    m_form.markProjectChanged();
     applyMusicVisibility();
+    storeEdit();
 }
 
 void Step3Page::applyMusicVisibility()
@@ -319,6 +356,22 @@ void Step3Page::applyMusicVisibility()
     for (QWidget* w : {static_cast<QWidget*>(m_musicList), static_cast<QWidget*>(m_musicAddLabel),
                        static_cast<QWidget*>(m_musicAdd), static_cast<QWidget*>(m_musicRemove)})
         w->setVisible(shown);
+    musicListChanged();
+    m_timing->setVisible(shown);
+}
+
+void Step3Page::musicListChanged()
+{
+    QStringList files;
+    for (int row = 0; row < m_musicList->count(); ++row)
+        files << m_musicList->item(row)->text();
+    m_timing->setMusic(render::musicEntries(files));
+}
+
+void Step3Page::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_timing->refresh();
 }
 
 // The job switch is not project data: changing it leaves the changed flag alone.
@@ -338,16 +391,16 @@ void Step3Page::ImageStep3MusicAddClick()
     // The first time, the folder step 1 shows: the music usually lies near the pictures.
     const QString folder =
         m_lastMusicFolder.isEmpty() ? m_form.step1()->currentFolder() : m_lastMusicFolder;
-    const QStringList chosen = m_form.desktop().chooseFiles(
-        &m_form, {FileDialogMode::OpenMany, m_musicDialog->title(), m_musicDialog->filter(),
-                  QStringLiteral("mp3"), folder});
+    const QStringList chosen =
+        m_form.chooseFiles(m_musicDialog->request(FileDialogMode::OpenMany, folder));
     if (chosen.isEmpty())
         return;
     // A file already in the list is added again: the list is a playing order.
     for (const QString& file : chosen)
         m_musicList->addItem(QFileInfo(file).absoluteFilePath());
     m_lastMusicFolder = QFileInfo(chosen.last()).absolutePath();
-    m_form.markProjectChanged();
+    musicListChanged();
+    storeEdit();
 }
 
 void Step3Page::ImageStep3MusicRemoveClick()
@@ -359,29 +412,27 @@ void Step3Page::ImageStep3MusicRemoveClick()
             removed = true;
         }
     }
-    if (removed)
-        m_form.markProjectChanged();
+    if (removed) {
+        musicListChanged();
+        storeEdit();
+    }
 }
 
 void Step3Page::ElFileNameEditStep3OutputBrowse()
 {
-    const QStringList chosen = m_form.desktop().chooseFiles(
-        &m_form, {FileDialogMode::Save, m_output->title(), m_output->filter(),
-                  QStringLiteral("mp4"), m_output->text()});
+    const QStringList chosen = m_form.chooseFiles(m_output->request(FileDialogMode::Save));
     if (chosen.isEmpty())
         return;
     const QString name = withDefaultExtension(chosen.first(), QStringLiteral(".mp4"));
     if (name == m_output->text())
         return;
     m_output->setText(name);
-    m_form.markProjectChanged();
+    storeEdit();
 }
 
 void Step3Page::ElFileNameEditStep3TaskBrowse()
 {
-    const QStringList chosen = m_form.desktop().chooseFiles(
-        &m_form, {FileDialogMode::Save, m_job->title(), m_job->filter(), QStringLiteral("vrj"),
-                  m_job->text()});
+    const QStringList chosen = m_form.chooseFiles(m_job->request(FileDialogMode::Save));
     if (!chosen.isEmpty())
         m_job->setText(withDefaultExtension(chosen.first(), QStringLiteral(".vrj")));
 }
@@ -399,6 +450,7 @@ project::OutputSettings Step3Page::outputSettings() const
     for (int row = 0; row < m_musicList->count(); ++row)
         s.MusicFiles << m_musicList->item(row)->text();
     s.OutputFile = m_output->text();
+    s.MusicTiming = std::int32_t(m_timing->mode());
     return s;
 }
 
@@ -406,6 +458,8 @@ project::OutputSettings Step3Page::outputSettings() const
 void Step3Page::setOutputSettings(const project::OutputSettings& settings)
 {
     Filling filling(m_filling);
+    // Typing after this goes into a step of its own, not into one before it.
+    m_typingField = TypedField::None;
     m_resolution->setCurrentIndex(settings.ResolutionIndex);
     m_width->setText(settings.ResolutionX);
     m_height->setText(settings.ResolutionY);
@@ -417,7 +471,11 @@ void Step3Page::setOutputSettings(const project::OutputSettings& settings)
     m_musicList->clear();
     m_musicList->addItems(settings.MusicFiles);
     m_output->setText(settings.OutputFile);
+    m_timing->setMode(project::timingModeOf(settings.MusicTiming));
+    // A loaded project, or an undone step, may bring other music: the lengths follow it.
+    musicListChanged();
     applyMusicVisibility();
+    m_stored = outputSettings();
 }
 
 QString Step3Page::outputFile() const
@@ -451,7 +509,9 @@ void Step3Page::resetForNewProject(const QString& defaultOutput)
     m_musicList->clear();
     m_music->setCurrentIndex(kNoPosition);
     m_repeat->setCurrentIndex(kNoPosition);
+    m_timing->setMode(project::TimingMode::AsSet);
     applyMusicVisibility();
+    m_stored = outputSettings();
 }
 
 void Step3Page::setRenderRunning(bool running)

@@ -12,9 +12,11 @@ class QListWidget;
 
 namespace vistarel::app {
 
+enum class Typing;
 class FileDialogTexts;
 class FileNameEdit;
 class MusicIcon;
+class Step3Timing;
 class TFormMain;
 
 // Step 3, RzPanelStep3: the settings of the whole video (resolution, background music,
@@ -59,11 +61,20 @@ public:
     void ElFileNameEditStep3OutputBrowse();
     void ElFileNameEditStep3TaskBrowse();
 
+    // The timing row (ElComboBoxStep3Timing and the lengths beside it).
+    Step3Timing* timing() const { return m_timing; }
+
 signals:
     void renderClicked(); // RzBmpButtonStep3Render
     void backClicked();   // RzBmpButtonStep3Back
 
+protected:
+    // The slides may have changed in another step: the lengths are computed again.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    enum class TypedField { None, Width, Height, Output };
+
     QWidget* buildResolution();
     QWidget* buildMusic();
     QWidget* buildOutput();
@@ -73,6 +84,10 @@ private:
     void applyResolutionRule();
     void applyMusicVisibility();
     void applyTaskVisibility();
+    void storeEdit();
+    void storeTyping(TypedField field);
+    void storeStep(TypedField field, Typing typing);
+    void musicListChanged();
 
     TFormMain& m_form;
     QComboBox* m_resolution = nullptr;
@@ -84,6 +99,7 @@ private:
     MusicIcon* m_musicAdd = nullptr;
     MusicIcon* m_musicRemove = nullptr;
     QComboBox* m_repeat = nullptr;
+    Step3Timing* m_timing = nullptr;
     FileNameEdit* m_output = nullptr;
     QComboBox* m_task = nullptr;
     FileNameEdit* m_job = nullptr;
@@ -93,6 +109,9 @@ private:
     QString m_lastMusicFolder;
     // Set while the program fills the controls: index changes are then not user edits.
     bool m_filling = false;
+    // The settings as of the last undo step (or the last filling from data).
+    project::OutputSettings m_stored;
+    TypedField m_typingField = TypedField::None;
 };
 
 } // namespace vistarel::app

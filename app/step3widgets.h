@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/desktop.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -25,6 +27,11 @@ public:
     void setTitle(const QString& title) { m_title = title; }
     QString filter() const { return m_filter; }
     void setFilter(const QString& filter) { m_filter = filter; }
+    // The browse dialog's request, starting at the field's text.
+    FileDialogRequest request(FileDialogMode mode) const
+    {
+        return fileDialogRequest(mode, m_title, m_filter, text());
+    }
     QLineEdit* lineEdit() const { return m_edit; }
     QAbstractButton* browseButton() const { return m_browse; }
 

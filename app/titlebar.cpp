@@ -73,6 +73,8 @@ TitleBar::TitleBar(QWidget* parent)
     , m_version(makeLabel(QStringLiteral("LabelVersion"), QString(), 11, QFont::Normal,
                           colour::kDimText, this))
     , m_language(new GlyphButton(QStringLiteral("AdvMetroTileLanguage"), std::nullopt, this))
+    , m_undo(new GlyphButton(QStringLiteral("RzBmpButtonUndo"), Glyph::Undo, this))
+    , m_redo(new GlyphButton(QStringLiteral("RzBmpButtonRedo"), Glyph::Redo, this))
     , m_save(new GlyphButton(QStringLiteral("RzBmpButtonSave"), Glyph::Save, this))
     , m_minimize(new GlyphButton(QStringLiteral("RzBmpButtonMinimize"), Glyph::Minimize, this))
     , m_maximize(new GlyphButton(QStringLiteral("RzBmpButtonMaximize"), Glyph::Maximize, this))
@@ -87,6 +89,8 @@ TitleBar::TitleBar(QWidget* parent)
     m_language->setColours(colour::kTile, colour::kTileHover);
     markProgramTexts(m_language, {QStringLiteral("Caption")}); // the language code
     m_language->setToolTip(QStringLiteral("Sprache wechseln"));
+    m_undo->setToolTip(QStringLiteral("Rückgängig (Strg+Z)"));
+    m_redo->setToolTip(QStringLiteral("Wiederholen (Strg+Y)"));
     m_save->setToolTip(QStringLiteral("Projekt speichern"));
     m_minimize->setToolTip(QStringLiteral("Minimieren"));
     m_maximize->setToolTip(QStringLiteral("Maximieren"));
@@ -95,6 +99,8 @@ TitleBar::TitleBar(QWidget* parent)
     for (QWidget* w : {m_background, m_logo, m_name, static_cast<QWidget*>(m_version)})
         w->installEventFilter(this);
     connect(m_language, &QAbstractButton::clicked, this, &TitleBar::languageClicked);
+    connect(m_undo, &QAbstractButton::clicked, this, &TitleBar::undoClicked);
+    connect(m_redo, &QAbstractButton::clicked, this, &TitleBar::redoClicked);
     connect(m_save, &QAbstractButton::clicked, this, &TitleBar::saveClicked);
     connect(m_minimize, &QAbstractButton::clicked, this, &TitleBar::minimizeClicked);
     connect(m_maximize, &QAbstractButton::clicked, this, &TitleBar::maximizeClicked);
@@ -104,6 +110,16 @@ TitleBar::TitleBar(QWidget* parent)
 void TitleBar::setMaximizedGlyph(bool maximized)
 {
     m_maximize->setGlyph(maximized ? Glyph::Restore : Glyph::Maximize);
+}
+
+void TitleBar::setUndoEnabled(bool enabled)
+{
+    m_undo->setEnabled(enabled);
+}
+
+void TitleBar::setRedoEnabled(bool enabled)
+{
+    m_redo->setEnabled(enabled);
 }
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event)
@@ -120,7 +136,7 @@ void TitleBar::resizeEvent(QResizeEvent* event)
 {
     m_background->setGeometry(rect());
     int x = width() - kFrameThickness - 2 - kButtonWidth;
-    for (QWidget* button : {m_close, m_maximize, m_minimize, m_save, m_language}) {
+    for (QWidget* button : {m_close, m_maximize, m_minimize, m_save, m_redo, m_undo, m_language}) {
         button->setGeometry(x, kButtonTop, kButtonWidth, kButtonHeight);
         x -= kButtonWidth + kButtonGap;
     }

@@ -10,7 +10,8 @@ class GlyphButton;
 
 // The window's own title bar: the background picture ImageTop, the logo ImageLogo, the
 // product name ImageVistarel, the version label LabelVersion and, right-aligned, the
-// language tile and the save, minimise, maximise and close buttons (30 × 18, top 4).
+// language tile and the undo, redo, save, minimise, maximise and close buttons (30 × 18,
+// top 4).
 class TitleBar : public QWidget
 {
     Q_OBJECT
@@ -22,11 +23,15 @@ public:
     GlyphButton* languageTile() const { return m_language; }
     // Shows the restore glyph on the maximise button while the window is maximised.
     void setMaximizedGlyph(bool maximized);
+    void setUndoEnabled(bool enabled);
+    void setRedoEnabled(bool enabled);
 
 signals:
     // A left-button press on the background, logo, product name or version label.
     void moveRequested();
     void languageClicked();
+    void undoClicked();
+    void redoClicked();
     void saveClicked();
     void minimizeClicked();
     void maximizeClicked();
@@ -42,6 +47,8 @@ private:
     QWidget* m_name;
     QLabel* m_version;
     GlyphButton* m_language;
+    GlyphButton* m_undo;
+    GlyphButton* m_redo;
     GlyphButton* m_save;
     GlyphButton* m_minimize;
     GlyphButton* m_maximize;

@@ -4,7 +4,6 @@
 #include "app/progresspage.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QUrl>
 
 namespace vistarel::app {
@@ -21,9 +20,12 @@ void WindowHost::pumpMessages()
     QCoreApplication::processEvents();
 }
 
+// The engine's task dialogs report errors; none of their answers is evaluated, so they
+// offer one "OK".
 render::DialogResult WindowHost::taskDialog(const lang::TaskDialogText& text)
 {
-    return m_form.taskDialog(text, TaskDialogKind::Error);
+    m_form.taskDialog(text, TaskDialogKind::Error);
+    return render::DialogResult::Ok;
 }
 
 void WindowHost::messageBox(const QString& text)
@@ -38,10 +40,9 @@ void WindowHost::progressChanged(int percent)
 
 void WindowHost::openFile(const QString& path)
 {
-    // Without a player for the video the user still learns where it is.
+    m_unopenedVideo.clear();
     if (!m_form.desktop().openUrl(QUrl::fromLocalFile(path)))
-        m_form.messageBox(message(93) + QStringLiteral("\n\n") + QDir::toNativeSeparators(path),
-                          MessageKind::Information);
+        m_unopenedVideo = path;
 }
 
 } // namespace vistarel::app

@@ -2,6 +2,8 @@
 
 #include "render/host.h"
 
+#include <utility>
+
 namespace vistarel::app {
 
 class TFormMain;
@@ -18,13 +20,18 @@ public:
     void pumpMessages() override;
     render::DialogResult taskDialog(const lang::TaskDialogText& text) override;
     void messageBox(const QString& text) override;
+    // Opens the finished video; when no program opens it, the path is kept for the
+    // window to name once the progress page shows the finished state.
     void openFile(const QString& path) override;
+    // The video openFile could not open since the last call; empty when none.
+    QString takeUnopenedVideo() { return std::exchange(m_unopenedVideo, QString()); }
 
 protected:
     void progressChanged(int percent) override;
 
 private:
     TFormMain& m_form;
+    QString m_unopenedVideo;
 };
 
 } // namespace vistarel::app

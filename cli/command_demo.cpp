@@ -137,10 +137,12 @@ std::vector<DemoSlide> makeDemoMedia(render::Host& host, const QString& folder, 
             paintScene(480, 360, QColor(120, 60, 150), QColor(60, 110, 60), QStringLiteral("Small")));
     slides.back().record = slideRecord("iettExpandingCircles", 2);
 
+    // 24 s at 120 BPM: long enough to carry the show fitted to it or on its beat.
     music = folder + QStringLiteral("music.mp3");
-    if (!makeMedia(host, folder, QStringLiteral("music.mp3"),
-                   QStringLiteral("-y -f lavfi -i \"aevalsrc=0.25*sin(2*PI*t*(220+55*mod(floor(t*2)"
-                                  "\\,5)))*min(1\\,mod(t\\,0.5)*8):s=44100:d=12\" -c:a libmp3lame")))
+    if (!makeMedia(
+            host, folder, QStringLiteral("music.mp3"),
+            QStringLiteral("-y -f lavfi -i \"aevalsrc=0.25*sin(2*PI*t*(220+55*mod(floor(t*2)"
+                           "\\,5)))*min(1\\,mod(t\\,0.5)*8):s=44100:d=24\" -c:a libmp3lame")))
         error = QStringLiteral("cannot make the demo music");
     return slides;
 }

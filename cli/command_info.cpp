@@ -1,14 +1,19 @@
 // vistarel-cli info and save-as: a project printed, or read and written again.
+#include "cli/argscanner.h"
 #include "cli/commands.h"
 #include "cli/projectloading.h"
 #include "cli/projectsaving.h"
+#include "cli/showoptions.h"
 
+#include "project/appdata.h"
 #include "project/mediakind.h"
 #include "project/optionlists.h"
 #include "project/projectfile.h"
 #include "project/slidelist.h"
 #include "project/transitioncatalogue.h"
 #include "project/valuesyntax.h"
+#include "render/export/musicgraph.h"
+#include "render/music/showtiming.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -33,7 +38,56 @@ QJsonObject settingsJson(const OutputSettings& s)
             {"musicIndex", s.MusicIndex},
             {"musicRepeat", s.MusicRepeat},
             {"musicFiles", QJsonArray::fromStringList(s.MusicFiles)},
-            {"outputFile", s.OutputFile}};
+            {"outputFile", s.OutputFile},
+            {"musicTiming", s.MusicTiming}};
+}
+
+// The timeline under `mode`: the show and music lengths, and for each slide when it
+// starts (its transition's first frame), when it takes over (the transition's middle) and
+// its display frames. Needs the clips' lengths and the music's analysis; without music the
+// times are as set.
+QJsonObject timingJson(const SlideList& slides, const OutputSettings& s, project::TimingMode mode,
+                       QJsonArray& slideArray)
+{
+    const QStringList music =
+        s.MusicIndex == project::kYesPosition ? render::musicEntries(s.MusicFiles) : QStringList();
+    if (music.isEmpty())
+        mode = project::TimingMode::AsSet;
+    render::music::WorkerHost host(project::AppDataDir());
+    const render::music::TimingFacts facts =
+        render::music::gatherTimingFacts(host, slides.fileNames(), music, {});
+    QJsonObject timing{{"mode", timingName(mode)}};
+    if (!facts.musicComplete()) {
+        timing.insert(u"error", QStringLiteral("the music cannot be read: ") + facts.error);
+        return timing;
+    }
+    const render::music::TimingPlan plan = render::music::planShow(slides, mode, facts);
+    double musicSeconds = 0;
+    for (const render::music::MusicAnalysis& file : facts.music)
+        musicSeconds += file.seconds;
+    timing.insert(u"musicSeconds", musicSeconds);
+    if (!plan.planned()) {
+        timing.insert(u"error",
+                      plan.status == render::music::TimingPlan::Status::MusicTooShort
+                          ? QStringLiteral("the music is shorter than the shortest show (%1 s)")
+                                .arg(plan.shortestFrames / 25.0)
+                          : QStringLiteral("only clips: nothing to fit"));
+        return timing;
+    }
+    timing.insert(u"showSeconds", plan.totalFrames / 25.0);
+    timing.insert(u"changes", plan.changes);
+    timing.insert(u"changesOnBeat", plan.changesOnBeat);
+    const auto planSlides = render::music::planSlidesOf(slides, facts.clipSeconds);
+    const std::vector<int> starts = render::music::slideStartFrames(planSlides, plan.frames);
+    const std::vector<double> changes = render::music::slideChangeSeconds(planSlides, plan.frames);
+    for (qsizetype i = 0; i < slideArray.size(); ++i) {
+        QJsonObject slide = slideArray[i].toObject();
+        slide.insert(u"start", starts[std::size_t(i)] / 25.0);
+        slide.insert(u"change", changes[std::size_t(i)]);
+        slide.insert(u"frames", plan.frames[std::size_t(i)]);
+        slideArray[i] = slide;
+    }
+    return timing;
 }
 
 QJsonObject slideJson(const SlideList& slides, int i)
@@ -91,6 +145,7 @@ void printReadable(QTextStream& out, const QString& path, const SlideList& slide
         << "Music:      " << yesNo(s.MusicIndex) << ", repeat " << yesNo(s.MusicRepeat) << '\n';
     for (const QString& music : s.MusicFiles)
         out << "            " << music << '\n';
+    out << "Timing:     " << timingName(project::timingModeOf(s.MusicTiming)) << '\n';
     out << "Slides:     " << slides.count() << '\n';
     for (int i = 0; i < slides.count(); ++i) {
         const TMyImageInfo* r = slides.settings(i);
@@ -124,25 +179,33 @@ void printReadable(QTextStream& out, const QString& path, const SlideList& slide
 
 int runInfo(CliContext& context)
 {
-    QStringList args = context.args;
-    const bool json = takeFlag(args, QStringLiteral("--json"));
-    const bool skipMissing = takeFlag(args, QStringLiteral("--skip-missing"));
-    if (args.size() != 1 || args.first().startsWith(QStringLiteral("--"))) {
-        context.err << "usage: vistarel-cli info [--json] [--skip-missing] PROJECT.vrj\n";
+    ArgScanner args(context.args);
+    const bool json = args.flag(QStringLiteral("--json"));
+    const bool skipMissing = args.flag(QStringLiteral("--skip-missing"));
+    const std::optional<project::TimingMode> timing = takeTimingOption(args);
+    const QStringList rest = args.remaining();
+    if (args.failed() || rest.size() != 1) {
+        if (args.failed())
+            context.err << "error: " << args.error() << '\n';
+        context.err << "usage: vistarel-cli info [--json] [--skip-missing] "
+                       "[--timing as-set|fit|beat] PROJECT.vrj\n";
         return kExitUsage;
     }
     SlideList slides;
     OutputSettings output;
-    if (const int code = loadProjectForCli(context, args.first(), skipMissing, slides, output))
+    if (const int code = loadProjectForCli(context, rest.first(), skipMissing, slides, output))
         return code;
     if (json) {
         QJsonArray slideArray;
         for (int i = 0; i < slides.count(); ++i)
             slideArray.append(slideJson(slides, i));
-        const QJsonObject root{{"settings", settingsJson(output)}, {"slides", slideArray}};
+        const project::TimingMode mode = timing.value_or(project::timingModeOf(output.MusicTiming));
+        const QJsonObject timeline = timingJson(slides, output, mode, slideArray);
+        const QJsonObject root{
+            {"settings", settingsJson(output)}, {"slides", slideArray}, {"timing", timeline}};
         context.out << QJsonDocument(root).toJson(QJsonDocument::Indented);
     } else {
-        printReadable(context.out, args.first(), slides, output);
+        printReadable(context.out, rest.first(), slides, output);
     }
     return kExitOk;
 }

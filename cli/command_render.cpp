@@ -3,9 +3,11 @@
 #include "cli/commands.h"
 #include "cli/projectloading.h"
 #include "cli/renderconsole.h"
+#include "cli/showoptions.h"
 
 #include "project/framesize.h"
 #include "project/slidelist.h"
+#include "render/export/musicgraph.h"
 
 namespace vistarel::cli {
 
@@ -13,7 +15,7 @@ namespace {
 
 const char* const kUsage =
     "usage: vistarel-cli render PROJECT.vrj [--output FILE] [--size SIZE] [--keep-work] [--open]\n"
-    "                           [--progress plain|bar|json] [--quiet]\n";
+    "                           [--timing as-set|fit|beat] [--progress plain|bar|json] [--quiet]\n";
 
 // The job's settings from the project's step-3 values and the command's options.
 render::RenderJobSettings jobSettings(const project::OutputSettings& output,
@@ -42,6 +44,7 @@ int runRender(CliContext& context)
             args.fail(QStringLiteral("--size: '") + *sizeText +
                       QStringLiteral("' is not accepted; give ") + project::sizeNamesHelp());
     }
+    const std::optional<project::TimingMode> timing = takeTimingOption(args);
     ConsoleRenderOptions options;
     options.keepWork = args.flag(QStringLiteral("--keep-work"));
     options.openVideo = args.flag(QStringLiteral("--open"));
@@ -64,6 +67,16 @@ int runRender(CliContext& context)
     }
     render::RenderJobSettings settings = jobSettings(output, outputFile, size);
     settings.projectFile = rest[0];
+    if (timing)
+        settings.timing = *timing;
+    if (settings.timing != project::TimingMode::AsSet &&
+        (!settings.withMusic || render::musicEntries(settings.musicFiles).isEmpty())) {
+        context.err << "error: --timing " << timingName(settings.timing)
+                    << ": the project has no music to time the slides to (vistarel-cli set "
+                       "PROJECT.vrj --music FILE...)"
+                    << Qt::endl;
+        return kExitUsage;
+    }
     return renderOnConsole(context, slides, settings, options);
 }
 

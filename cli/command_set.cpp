@@ -56,7 +56,7 @@ std::optional<QList<int>> parseSlideRange(const QString& text, int count, QStrin
 
 bool anyProjectOption(const ProjectOptions& o)
 {
-    return o.musicFiles || o.repeat || o.size || o.outputFile;
+    return o.musicFiles || o.repeat || o.size || o.outputFile || o.timing;
 }
 
 } // namespace

@@ -6,8 +6,9 @@ namespace vistarel::cli {
 
 std::span<const Command> commands()
 {
-    static const std::array<Command, 10> table = {{
-        {"info", "[--json] [--skip-missing] PROJECT.vrj", "print a project", runInfo},
+    static const std::array<Command, 11> table = {{
+        {"info", "[--json] [--skip-missing] [--timing as-set|fit|beat] PROJECT.vrj",
+         "print a project (with --json also when each slide starts)", runInfo},
         {"save-as", "[--skip-missing] IN.vrj OUT.vrj", "read a project and write it again",
          runSaveAs},
         {"rtf", "[--json] FILE.rtf", "show how a subtitle's RTF is read", runRtf},
@@ -24,8 +25,10 @@ std::span<const Command> commands()
          runList},
         {"render",
          "PROJECT.vrj [--output FILE] [--size SIZE] [--keep-work] [--open]\n"
-         "         [--progress plain|bar|json] [--quiet]",
+         "         [--timing as-set|fit|beat] [--progress plain|bar|json] [--quiet]",
          "render a project's video with its own output settings (Ctrl-C cancels)", runRender},
+        {"beats", "[--json] MUSIC.mp3",
+         "print the tempo and the beats a show timed to the music changes on", runBeats},
         {"demo", "[--output FILE] [--force]",
          "make a small show from generated media, save it beside FILE and render it", runDemo},
     }};

@@ -33,5 +33,6 @@ int runSet(CliContext& context);
 QString setHelp();
 int runList(CliContext& context);
 int runDemo(CliContext& context);
+int runBeats(CliContext& context);
 
 } // namespace vistarel::cli

@@ -41,6 +41,8 @@ QString stageName(render::RenderStage stage)
     switch (stage) {
     case render::RenderStage::Started:
         return QStringLiteral("started");
+    case render::RenderStage::AnalysingMusic:
+        return QStringLiteral("music");
     case render::RenderStage::Exporting:
         return QStringLiteral("exporting");
     case render::RenderStage::Encoding:

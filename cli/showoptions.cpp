@@ -27,6 +27,9 @@ const QStringList kMotionNames{QStringLiteral("none"),           QStringLiteral(
                                QStringLiteral("left-to-right"),  QStringLiteral("right-to-left"),
                                QStringLiteral("top-to-bottom"),  QStringLiteral("bottom-to-top"),
                                QStringLiteral("custom")};
+// In the order of the timing modes.
+const QStringList kTimingNames{QStringLiteral("as-set"), QStringLiteral("fit"),
+                               QStringLiteral("beat")};
 
 // The position of text in the choices, or a recorded problem.
 std::optional<int> choice(ArgScanner& args, const QString& option, const QString& text,
@@ -213,6 +216,7 @@ ProjectOptions takeProjectOptions(ArgScanner& args)
             args.fail(QStringLiteral("--output: give the video's file name"));
             return std::nullopt;
         });
+    o.timing = takeTimingOption(args);
     return o;
 }
 
@@ -230,6 +234,21 @@ void applySubtitle(TMyImageInfo& record, bool fromName, const QString& file)
 }
 
 } // namespace
+
+std::optional<project::TimingMode> takeTimingOption(ArgScanner& args)
+{
+    return parsed<project::TimingMode>(
+        args, QStringLiteral("--timing"),
+        [&](const QString& t) -> std::optional<project::TimingMode> {
+            const auto position = choice(args, QStringLiteral("--timing"), t, kTimingNames);
+            return position ? std::optional(project::TimingMode(*position)) : std::nullopt;
+        });
+}
+
+QString timingName(project::TimingMode mode)
+{
+    return kTimingNames.value(int(mode));
+}
 
 bool SlideOptions::any() const
 {
@@ -277,7 +296,10 @@ const char* showOptionsHelp()
            "  --repeat yes|no          play the music list again until the end\n"
            "  --size SIZE              WIDTHxHEIGHT (even, up to 8192: 1080x1920, 1080x1080)\n"
            "                           or 480p, 576p, 720p, 1080p, 2k, 4k, 4k-dci\n"
-           "  --output VIDEO           the video file the project renders to\n";
+           "  --output VIDEO           the video file the project renders to\n"
+           "  --timing as-set|fit|beat with music: the display times as set, the pictures'\n"
+           "                           times fitted so that the show ends with the music, or\n"
+           "                           fitted with every slide change on a beat\n";
 }
 
 void applySlideOptions(project::SlideList& slides, const QList<int>& indices,
@@ -336,6 +358,8 @@ void applyProjectOptions(project::OutputSettings& output, const ProjectOptions& 
     }
     if (options.outputFile)
         output.OutputFile = *options.outputFile;
+    if (options.timing)
+        output.MusicTiming = std::int32_t(*options.timing);
 }
 
 int checkMusicFiles(CliContext& context, const ProjectOptions& options)

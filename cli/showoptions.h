@@ -4,6 +4,7 @@
 #include "cli/clicontext.h"
 #include "project/framesize.h"
 #include "project/myimageinfo.h"
+#include "project/optionlists.h"
 
 #include <QList>
 #include <QRectF>
@@ -59,6 +60,7 @@ struct ProjectOptions
     std::optional<bool> repeat;
     std::optional<project::FrameSizeChoice> size;
     std::optional<QString> outputFile;
+    std::optional<project::TimingMode> timing;
 };
 
 struct ShowOptions
@@ -71,6 +73,11 @@ struct ShowOptions
 // Takes the show options out of the arguments; a bad value is recorded in the scanner
 // with the option's name and its accepted values.
 ShowOptions takeShowOptions(ArgScanner& args);
+
+// Takes "--timing as-set|fit|beat"; nullopt when it is not given (or bad: recorded).
+std::optional<project::TimingMode> takeTimingOption(ArgScanner& args);
+// The option's name for a timing mode ("as-set", "fit", "beat").
+QString timingName(project::TimingMode mode);
 
 // The options' lines for a usage text.
 const char* showOptionsHelp();

@@ -79,4 +79,9 @@ AudioMode audioModeOf(std::int32_t stored)
     return (stored >= 0 && stored <= 2) ? AudioMode(stored) : AudioMode::OwnSound;
 }
 
+TimingMode timingModeOf(std::int32_t stored)
+{
+    return (stored >= 0 && stored <= 2) ? TimingMode(stored) : TimingMode::AsSet;
+}
+
 } // namespace vistarel::project

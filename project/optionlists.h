@@ -65,5 +65,11 @@ inline constexpr int kDefaultMotionStrengthPosition = 1; // 10 %
 // The fraction of a strength position (0.10 for position 1); a position without entry
 // counts as the default.
 double motionStrengthOf(std::int32_t position);
+// How a show is timed to its music, in the order of the step-3 timing list: the display
+// times as set, the still pictures' times scaled so that the show ends with the music, or
+// scaled and moved so that every slide change falls on a beat.
+enum class TimingMode : std::int32_t { AsSet = 0, FitToMusic = 1, OnTheBeat = 2 };
+// A stored timing outside 0..2 is treated as 0.
+TimingMode timingModeOf(std::int32_t stored);
 
 } // namespace vistarel::project

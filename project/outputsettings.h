@@ -19,6 +19,9 @@ struct OutputSettings
     std::int32_t MusicRepeat = 1;
     QStringList MusicFiles; // full paths, in list order
     QString OutputFile;
+    // How the slides are timed to the music: a position of the step-3 timing list (0 as
+    // set, 1 fitted to the music, 2 on the beat). Stored only when it is not 0.
+    std::int32_t MusicTiming = 0;
 
     friend bool operator==(const OutputSettings&, const OutputSettings&) = default;
 };

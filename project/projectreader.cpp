@@ -78,6 +78,7 @@ OutputSettings readOutputSettings(const IniDocument& doc)
     s.MusicRepeat = readInteger(doc, kSettings, "MusicRepeat", 1);
     s.MusicFiles = splitMusicFileValue(readText(doc, kSettings, "MusicFile"));
     s.OutputFile = readText(doc, kSettings, "OutputFile");
+    s.MusicTiming = readInteger(doc, kSettings, "MusicTiming", OutputSettings{}.MusicTiming);
     return s;
 }
 

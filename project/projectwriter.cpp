@@ -37,6 +37,9 @@ void writeSettings(LineWriter& w, const OutputSettings& s, const VersionNumbers&
     w.key("MusicRepeat", s.MusicRepeat);
     w.key("MusicFile", s.MusicFiles.join(u'|'));
     w.key("OutputFile", s.OutputFile);
+    // Written only when set, so that projects without it keep their bytes.
+    if (s.MusicTiming != OutputSettings{}.MusicTiming)
+        w.key("MusicTiming", s.MusicTiming);
     w.line({});
 }
 

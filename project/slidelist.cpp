@@ -8,6 +8,14 @@
 
 namespace vistarel::project {
 
+QList<int> normalisedSelection(QList<int> selected, int count)
+{
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    selected.removeIf([count](int i) { return i < 0 || i >= count; });
+    return selected;
+}
+
 SlideList::SlideList(QObject* parent)
     : QAbstractListModel(parent)
 {
@@ -87,28 +95,16 @@ int SlideList::appendFile(const QString& file)
     return index;
 }
 
-QList<int> SlideList::normalisedSelection(QList<int> selected, int count)
+std::vector<int> moveSelectionOrder(int count, QList<int> selected, int position)
 {
-    std::sort(selected.begin(), selected.end());
-    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
-    selected.erase(std::remove_if(selected.begin(), selected.end(),
-                                  [count](int i) { return i < 0 || i >= count; }),
-                   selected.end());
-    return selected;
-}
-
-void SlideList::moveSelection(QList<int> selected, int position)
-{
-    selected = normalisedSelection(std::move(selected), count());
-    if (selected.isEmpty())
-        return;
-    position = std::clamp(position, 0, count());
-
-    // The new order as old indices: the items that stay, with the moving ones inserted
-    // where the insertion point ends up once they are taken out.
+    selected = normalisedSelection(std::move(selected), count);
+    position = std::clamp(position, 0, count);
+    // The items that stay, with the moving ones inserted where the insertion point ends
+    // up once they are taken out.
     std::vector<int> order;
+    order.reserve(std::size_t(std::max(count, 0)));
     int target = position;
-    for (int i = 0, s = 0; i < count(); ++i) {
+    for (int i = 0, s = 0; i < count; ++i) {
         if (s < selected.size() && selected[s] == i) {
             ++s;
             if (i < position)
@@ -118,19 +114,44 @@ void SlideList::moveSelection(QList<int> selected, int position)
         }
     }
     order.insert(order.begin() + target, selected.cbegin(), selected.cend());
+    return order;
+}
 
+std::vector<int> inverseOrder(const std::vector<int>& order)
+{
+    const int n = int(order.size());
+    std::vector<int> inverse(order.size(), -1);
+    for (int r = 0; r < n; ++r) {
+        const int from = order[std::size_t(r)];
+        // Not a permutation: no inverse.
+        if (from < 0 || from >= n || inverse[std::size_t(from)] >= 0)
+            return {};
+        inverse[std::size_t(from)] = r;
+    }
+    return inverse;
+}
+
+void SlideList::moveSelection(QList<int> selected, int position)
+{
+    if (normalisedSelection(selected, count()).isEmpty())
+        return;
+    reorder(moveSelectionOrder(count(), std::move(selected), position));
+}
+
+void SlideList::reorder(const std::vector<int>& order)
+{
+    const std::vector<int> newRowOf = inverseOrder(order);
+    if (int(order.size()) != count() || newRowOf.empty())
+        return;
     emit layoutAboutToBeChanged();
-    std::vector<int> newRowOf(order.size());
     std::vector<Item> reordered;
     reordered.reserve(order.size());
-    for (int row = 0; row < int(order.size()); ++row) {
-        newRowOf[order[row]] = row;
-        reordered.push_back(std::move(m_items[order[row]]));
-    }
+    for (const int from : order)
+        reordered.push_back(std::move(m_items[std::size_t(from)]));
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     for (const QModelIndex& idx : from)
-        to << index(newRowOf[idx.row()]);
+        to << index(newRowOf[std::size_t(idx.row())]);
     changePersistentIndexList(from, to);
     m_items = std::move(reordered);
     emit layoutChanged();
@@ -147,6 +168,17 @@ void SlideList::deleteSelection(QList<int> selected)
     }
 }
 
+void SlideList::removeSlides(int first, int count)
+{
+    first = std::clamp(first, 0, this->count());
+    count = std::clamp(count, 0, this->count() - first);
+    if (count == 0)
+        return;
+    beginRemoveRows({}, first, first + count - 1);
+    m_items.erase(m_items.begin() + first, m_items.begin() + first + count);
+    endRemoveRows();
+}
+
 void SlideList::clear()
 {
     if (m_items.empty())
@@ -154,6 +186,36 @@ void SlideList::clear()
     beginResetModel();
     m_items.clear();
     endResetModel();
+}
+
+SlideEntry SlideList::entry(int index) const
+{
+    if (index < 0 || index >= count())
+        return {};
+    const Item& item = m_items[std::size_t(index)];
+    return {item.file, item.record ? std::optional<TMyImageInfo>(*item.record) : std::nullopt};
+}
+
+void SlideList::insertEntries(int position, const std::vector<SlideEntry>& entries)
+{
+    if (entries.empty())
+        return;
+    position = std::clamp(position, 0, count());
+    std::vector<Item> fresh;
+    fresh.reserve(entries.size());
+    for (const SlideEntry& entry : entries)
+        fresh.push_back(Item{
+            entry.file, entry.record ? std::make_unique<TMyImageInfo>(*entry.record) : nullptr});
+    const int n = static_cast<int>(fresh.size());
+    beginInsertRows({}, position, position + n - 1);
+    m_items.insert(m_items.begin() + position, std::make_move_iterator(fresh.begin()),
+                   std::make_move_iterator(fresh.end()));
+    endInsertRows();
+}
+
+void SlideList::setRecord(int index, const std::optional<TMyImageInfo>& record)
+{
+    setSettings(index, record ? std::make_unique<TMyImageInfo>(*record) : nullptr);
 }
 
 int SlideList::rowCount(const QModelIndex& parent) const

@@ -8,9 +8,30 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vistarel::project {
+
+// A slide as a value: its media file and a copy of its record, if it has one. Undo steps
+// keep removed slides in this form; the list makes records of its own from it.
+struct SlideEntry
+{
+    QString file;
+    std::optional<TMyImageInfo> record;
+};
+
+// The rows of a selection among count items: sorted, without duplicates and rows outside
+// 0..count-1. Pure.
+QList<int> normalisedSelection(QList<int> selected, int count);
+
+// The new order of count items when the selected ones move as a block to the insertion
+// point "before item position": row r of the result holds the item that was at row
+// order[r]. The selection is normalised (sorted, duplicates and invalid rows dropped);
+// position is clamped to 0..count. Pure.
+std::vector<int> moveSelectionOrder(int count, QList<int> selected, int position);
+// The order that takes an order back: inverse(order)[order[r]] = r. Pure.
+std::vector<int> inverseOrder(const std::vector<int>& order);
 
 // The project's ordered slides: one media file per item, each optionally owning its
 // settings record. A slide without record means every setting has its default. Records
@@ -50,10 +71,23 @@ public:
     // their list order, where the insertion point "before item position" was.
     // position may be count() for the end. Records travel with their items.
     void moveSelection(QList<int> selected, int position);
+    // Puts the items in a new order (row r takes the item at row order[r]; a permutation
+    // of 0..count()-1, otherwise nothing happens). Records travel with their items.
+    void reorder(const std::vector<int>& order);
     // Removes the selected items and frees their records.
     void deleteSelection(QList<int> selected);
+    // Removes count items from first on (clamped to the list) and frees their records.
+    void removeSlides(int first, int count);
     // Removes every item and frees every record.
     void clear();
+
+    // A slide as a value (an empty entry for an index out of range).
+    SlideEntry entry(int index) const;
+    // Inserts the entries at position (clamped), in their order, with records made from
+    // theirs, whether or not their files exist.
+    void insertEntries(int position, const std::vector<SlideEntry>& entries);
+    // Gives the slide a record with these values, or takes its record away.
+    void setRecord(int index, const std::optional<TMyImageInfo>& record);
 
     // QAbstractItemModel
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -67,8 +101,6 @@ private:
         QString file;
         std::unique_ptr<TMyImageInfo> record;
     };
-
-    static QList<int> normalisedSelection(QList<int> selected, int count);
 
     std::vector<Item> m_items;
 };

@@ -36,7 +36,7 @@ class SlideshowExporter
 {
 public:
     SlideshowExporter(Host& host, const project::SlideList& slides, TSlideSegments& segments,
-                      const QString& folder, int W, int H);
+                      const QString& folder, int W, int H, const std::vector<int>& stillFrames);
 
     int run();
     // Where the final assembly takes the progress ring over.
@@ -81,6 +81,8 @@ private:
     void AddSegment(const QString& file, double duration, std::int32_t audioMode);
 
     bool nextSlideHasTransition(int index) const;
+    // The display frames of picture `index`: as planned, or its display time as set.
+    int stillFramesOf(int index, const SlideSettings& settings) const;
     int segmentNumber() const { return int(m_segments.size()); }
     bool isVideo(int index) const { return m_facts[std::size_t(index)].isVideo; }
     QString workFile(const char* name) const { return m_folder + QString::fromLatin1(name); }
@@ -91,6 +93,7 @@ private:
     QString m_folder;
     int m_W;
     int m_H;
+    std::vector<int> m_stillFrames; // planned display frames per slide; empty: as set
 
     std::vector<SlideFacts> m_facts;
     std::vector<bool> m_hasSound;

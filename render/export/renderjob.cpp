@@ -4,8 +4,10 @@
 #include "project/outputsettings.h"
 #include "project/slidelist.h"
 #include "render/export/finalassembly.h"
+#include "render/export/musicgraph.h"
 #include "render/export/slideexport.h"
 #include "render/export/workfolder.h"
+#include "render/music/jobtiming.h"
 #include "render/tools/toolrunner.h"
 
 #include <QDateTime>
@@ -65,6 +67,7 @@ private:
     bool prepare(RenderLock& lock, QSize& size);
     bool outputFolderReady();
     QStringList inputFiles() const;
+    music::JobTiming planTiming();
     EncodeResult encode(int frames);
     void removeIncompleteOutput();
     void stage(RenderStage stage)
@@ -149,9 +152,13 @@ RenderJobResult RenderJob::run()
     m_host.CancelRequested = false;
     m_host.setProgress(0);
     stage(RenderStage::Started);
-    stage(RenderStage::Exporting);
-    m_result.frames = ExportSlideshowToFrames(m_host, m_slides, m_segments, m_host.AppDataDir(),
-                                              size.width(), size.height(), &m_finalStartPercent);
+    const music::JobTiming timing = planTiming();
+    if (!timing.failed) {
+        stage(RenderStage::Exporting);
+        m_result.frames =
+            ExportSlideshowToFrames(m_host, m_slides, m_segments, m_host.AppDataDir(), size.width(),
+                                    size.height(), timing.stillFrames, &m_finalStartPercent);
+    }
     std::optional<EncodeResult> encoded; // none: the export ended the job
     if (!m_host.ActionCanceled) {
         stage(RenderStage::Encoding);
@@ -178,6 +185,17 @@ RenderJobResult RenderJob::run()
                                    : RenderOutcome::Failed;
     stage(ok ? RenderStage::Succeeded : cancelled ? RenderStage::Cancelled : RenderStage::Failed);
     return m_result;
+}
+
+// The display times of a show timed to its music; none (as set) without music.
+music::JobTiming RenderJob::planTiming()
+{
+    const QStringList music =
+        musicEntries(m_settings.withMusic ? m_settings.musicFiles : QStringList());
+    if (m_settings.timing == project::TimingMode::AsSet || music.isEmpty())
+        return {};
+    stage(RenderStage::AnalysingMusic);
+    return music::planJobTiming(m_host, m_slides, music, m_settings.timing);
 }
 
 // Only what the encoder began to write is removed: a failure before the encode leaves an
@@ -217,6 +235,7 @@ RenderJobSettings jobSettingsOf(const project::OutputSettings& output)
     settings.repeatMusic = output.MusicRepeat == project::kYesPosition;
     settings.widthText = output.ResolutionX;
     settings.heightText = output.ResolutionY;
+    settings.timing = project::timingModeOf(output.MusicTiming);
     return settings;
 }
 
@@ -225,6 +244,8 @@ int stageStateMessage(RenderStage stage)
     switch (stage) {
     case RenderStage::Started:
         return 0;
+    case RenderStage::AnalysingMusic:
+        return music::kAnalysingMusicMessage;
     case RenderStage::Exporting:
         return 57;
     case RenderStage::Encoding:

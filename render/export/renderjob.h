@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/framesize.h"
+#include "project/optionlists.h"
 #include "render/host.h"
 
 #include <QSize>
@@ -30,17 +31,20 @@ struct RenderJobSettings
     QString widthText;        // the resolution edits, as typed
     QString heightText;
     QString projectFile; // the project the slides come from (empty: none)
+    // How the slides are timed to the music (with music only).
+    project::TimingMode timing = project::TimingMode::AsSet;
 };
 
 // The job settings of a project's step-3 values (music and repeat at position 0 mean
-// "ja"); the job file is not asked for.
+// "ja"; the music timing as stored); the job file is not asked for.
 RenderJobSettings jobSettingsOf(const project::OutputSettings& output);
 
 // The steps of a job the window shows.
 enum class RenderStage {
-    Started,   // the progress page appears; its button cancels
-    Exporting, // slides, transitions and segments
-    Encoding,  // the final encode
+    Started,        // the progress page appears; its button cancels
+    AnalysingMusic, // the music's beats for a show timed to it (only then)
+    Exporting,      // slides, transitions and segments
+    Encoding,       // the final encode
     Succeeded,
     Failed,    // a stage failed (and said why)
     Cancelled, // the user cancelled (host.requestCancel)
@@ -81,7 +85,8 @@ struct RenderJobResult
 // The render job: checks the settings (output name, job file, music files, frame size, an
 // output that is one of the job's own files, an output folder it cannot write to), takes
 // the work-folder lock, writes the job file when asked, exports the slides into
-// host.AppDataDir() (progress 0..50), runs the final encode (50..100), removes the work
+// host.AppDataDir() (progress 0..50; before it, for a show timed to its music, the music's
+// analysis 0..100 and the plan), runs the final encode (50..100), removes the work
 // files and an incomplete output, and only then shows what went wrong in the encode.
 // Resets host.ActionCanceled and CancelRequested at the start; setting ActionCanceled
 // cancels the job. Runs on the host's thread and returns when the job has ended.

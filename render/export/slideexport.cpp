@@ -61,14 +61,15 @@ template <typename T> T waitPumping(Host& host, QFuture<T>& future)
 } // namespace
 
 SlideshowExporter::SlideshowExporter(Host& host, const project::SlideList& slides,
-                                     TSlideSegments& segments, const QString& folder, int W,
-                                     int H)
+                                     TSlideSegments& segments, const QString& folder, int W, int H,
+                                     const std::vector<int>& stillFrames)
     : m_host(host)
     , m_slides(slides)
     , m_segments(segments)
     , m_folder(withTrailingSlash(folder))
     , m_W(W)
     , m_H(H)
+    , m_stillFrames(stillFrames)
     , m_writer(host)
 {
 }
@@ -133,8 +134,11 @@ bool SlideshowExporter::probeClips()
         const QString file = m_slides.fileName(i);
         facts.record = m_slides.settings(i);
         facts.isVideo = project::IsVideoFile(file);
-        if (!facts.isVideo)
+        if (!facts.isVideo) {
+            if (std::size_t(i) < m_stillFrames.size())
+                facts.stillFrames = m_stillFrames[std::size_t(i)];
             continue;
+        }
         // The tools are looked for once, at the first clip.
         if (!toolsFound && !clipToolsPresent())
             return false;
@@ -202,7 +206,7 @@ MotionSpan SlideshowExporter::motionSpan(int index, const SlideSettings& setting
     MotionSpan span;
     if (settings.effect != 0)
         span.in = transitionFrameCount(settings.transitionMs);
-    span.still = settings.displaySeconds * kFramesPerSecond;
+    span.still = stillFramesOf(index, settings);
     if (nextSlideHasTransition(index))
         span.out = transitionFrameCount(
             resolveSlideSettings(m_slides.settings(index + 1), false).transitionMs);
@@ -213,6 +217,13 @@ bool SlideshowExporter::nextSlideHasTransition(int index) const
 {
     return index + 1 < m_slides.count() &&
            resolveSlideSettings(m_slides.settings(index + 1), false).effect != 0;
+}
+
+int SlideshowExporter::stillFramesOf(int index, const SlideSettings& settings) const
+{
+    if (std::size_t(index) < m_stillFrames.size())
+        return m_stillFrames[std::size_t(index)];
+    return settings.displaySeconds * kFramesPerSecond;
 }
 
 bool SlideshowExporter::loadClipFrame(const QString& clip, const SlideSettings& settings,
@@ -360,7 +371,7 @@ void SlideshowExporter::writeStill(int index, const QImage& picture, const Slide
                                    subtitle.FontSize);
         return out;
     });
-    const int stillFrames = settings.displaySeconds * kFramesPerSecond;
+    const int stillFrames = stillFramesOf(index, settings);
     m_run << concatFileLine(path) << concatDurationLine(double(stillFrames) / kFramesPerSecond);
     ++m_frameNumber;
     m_framesDone += stillFrames;
@@ -462,9 +473,10 @@ int SlideshowExporter::fail()
 }
 
 int ExportSlideshowToFrames(Host& host, const project::SlideList& slides, TSlideSegments& FSegments,
-                            const QString& folder, int W, int H, int* finalStartPercent)
+                            const QString& folder, int W, int H,
+                            const std::vector<int>& stillFrames, int* finalStartPercent)
 {
-    SlideshowExporter exporter(host, slides, FSegments, folder, W, H);
+    SlideshowExporter exporter(host, slides, FSegments, folder, W, H, stillFrames);
     const int frames = exporter.run();
     if (finalStartPercent)
         *finalStartPercent = exporter.finalStartPercent();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace vistarel::project {
 class SlideList;
@@ -21,12 +22,16 @@ namespace vistarel::render {
 // Fills the progress ring from 0 to its share of the work (*finalStartPercent, when
 // given, says where the final assembly goes on), empties the render log first, and writes
 // the non-fatal problems to "error.log" in host.AppDataDir().
+// `stillFrames` holds a planned display time in frames for each slide (used for the
+// pictures; the music timing's plan), or is empty for the display times as set.
 // Returns the video's length in 25 fps frames; 0 for an empty slide list or when the
 // export failed. A failure (a missing tool, a clip that cannot be read or encoded, a
 // cancel) has set host.ActionCanceled and shown its own dialog. On the host's thread;
 // frames are drawn and written on the worker threads.
 int ExportSlideshowToFrames(Host& host, const project::SlideList& slides, TSlideSegments& FSegments,
-                            const QString& folder, int W, int H, int* finalStartPercent = nullptr);
+                            const QString& folder, int W, int H,
+                            const std::vector<int>& stillFrames = {},
+                            int* finalStartPercent = nullptr);
 
 // The dialog of a work folder that is full or not writable (instruction, content followed
 // by the folder, footer).

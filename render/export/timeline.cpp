@@ -66,6 +66,8 @@ int estimateFrameTotal(const std::vector<SlideFacts>& slides)
         total += framesOfSeconds(double(ms) / 1000.0);
         if (slide.isVideo)
             total += framesOfSeconds(slide.clipSeconds);
+        else if (slide.stillFrames >= 0)
+            total += slide.stillFrames;
         else
             total += std::int64_t(resolveSlideSettings(slide.record, false).displaySeconds) *
                      kFramesPerSecond;
@@ -164,7 +166,9 @@ ProgressPlan planProgress(const std::vector<SlideFacts>& slides)
             hasClip = true;
             videoFrames += framesOfSeconds(slide.clipSeconds);
         } else {
-            const double stillFrames = double(settings.displaySeconds) * kFramesPerSecond;
+            const double stillFrames = slide.stillFrames >= 0
+                                           ? double(slide.stillFrames)
+                                           : double(settings.displaySeconds) * kFramesPerSecond;
             jpegFrames += slideMoves(slide.record, false) ? stillFrames : 1;
             videoFrames += stillFrames;
         }

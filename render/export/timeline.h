@@ -50,11 +50,12 @@ struct SlideFacts
     const project::TMyImageInfo* record = nullptr;
     bool isVideo = false;
     double clipSeconds = 0; // clips only
+    int stillFrames = -1;   // pictures: the planned display frames; -1: as set
 };
 
 // The frame total that scales the export's progress: every slide counts a transition
 // (1000 ms when its record has no duration position 0..9, even with effect 0), a picture
-// its still time, a clip its own length.
+// its still time (as planned, or as set), a clip its own length.
 int estimateFrameTotal(const std::vector<SlideFacts>& slides);
 
 // ---- concat list lines ----

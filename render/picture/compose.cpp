@@ -48,6 +48,17 @@ QSize fitDownSize(QSize picture, int W, int H)
     return {std::max(1, roundHalfEven(w * s)), std::max(1, roundHalfEven(h * s))};
 }
 
+QRect frameRectInView(QSize output, QSize view)
+{
+    if (output.isEmpty() || view.isEmpty())
+        return QRect(QPoint(), view);
+    const double s =
+        std::min(double(view.width()) / output.width(), double(view.height()) / output.height());
+    const int w = std::clamp(roundHalfEven(output.width() * s), 1, view.width());
+    const int h = std::clamp(roundHalfEven(output.height() * s), 1, view.height());
+    return QRect((view.width() - w) / 2, (view.height() - h) / 2, w, h);
+}
+
 void FitDown(QImage& bitmap, int W, int H, ResampleFilter filter)
 {
     const QSize size = fitDownSize(bitmap.size(), W, H);

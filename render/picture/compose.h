@@ -3,6 +3,7 @@
 #include "render/picture/resample.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 namespace vistarel::render {
@@ -19,6 +20,11 @@ QImage blackFrame(int W, int H);
 // empty), otherwise scaled by the smaller of W / w and H / h, rounded half to even (at
 // least 1 x 1).
 QSize fitDownSize(QSize picture, int W, int H);
+
+// Where a frame of the output's proportions stands in a view: as large as fits, centred,
+// sides rounded half to even and at least 1 pixel; the odd pixel of a margin goes to the
+// right and the bottom. An empty output size gives the whole view. Pure.
+QRect frameRectInView(QSize output, QSize view);
 
 // Shrinks the picture to fit inside W x H keeping its proportions; never enlarges.
 void FitDown(QImage& bitmap, int W, int H, ResampleFilter filter);

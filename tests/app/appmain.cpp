@@ -1,6 +1,7 @@
 // The main of the window's tests: a widget application on the offscreen platform, with
 // the user's folders moved into a temporary folder, running the test class named by the
-// first argument (all classes without one).
+// first argument (all classes without one), or, with "--child NAME", a child program a
+// test starts.
 #include "app/style.h"
 #include "testsupport.h"
 
@@ -20,8 +21,17 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     vistarel::app::applyDarkStyle(app);
 
-    auto& registry = vistarel::app::test::testRegistry();
     QStringList args = QCoreApplication::arguments();
+    if (args.size() > 2 && args[1] == u"--child") {
+        const auto& children = vistarel::app::test::childRegistry();
+        const auto child = children.find(args[2].toStdString());
+        if (child == children.end()) {
+            qCritical("no child named %s", qPrintable(args[2]));
+            return 2;
+        }
+        return child->second(args.mid(3));
+    }
+    auto& registry = vistarel::app::test::testRegistry();
     QString only;
     if (args.size() > 1 && !args[1].startsWith(u'-'))
         only = args.takeAt(1);

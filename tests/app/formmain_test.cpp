@@ -327,6 +327,7 @@ void FormMainTest::failedWriteIsReportedAndKeepsChanges()
     QCOMPARE(env.desktop->taskDialogs.size(), 1);
     const auto& shown = env.desktop->taskDialogs.first();
     QCOMPARE(shown.kind, TaskDialogKind::Error);
+    QCOMPARE(shown.buttons, QStringList{QStringLiteral("OK")}); // a notice: nothing to cancel
     QCOMPARE(shown.text.instruction, w->str(27));
     QVERIFY(shown.text.content.startsWith(w->str(28) + QStringLiteral("\n\n")));
     QVERIFY(shown.text.content.size() > w->str(28).size() + 2); // the system's reason follows

@@ -3,6 +3,7 @@
 // the window while a job runs.
 #include "app/formmain.h"
 #include "app/navigator.h"
+#include "app/previewplayer.h"
 #include "app/progresspage.h"
 #include "app/progressring.h"
 #include "app/rendercontrol.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -140,6 +142,40 @@ struct RenderWindow
     }
 };
 
+// A 4:3 picture with smooth shading and a few shapes, much as a photo has them.
+QImage photoLike(QSize size)
+{
+    QImage photo(size, QImage::Format_RGB888);
+    QPainter p(&photo);
+    QLinearGradient sky(0, 0, 0, size.height());
+    sky.setColorAt(0, QColor(40, 110, 200));
+    sky.setColorAt(1, QColor(230, 190, 120));
+    p.fillRect(photo.rect(), sky);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(250, 240, 200));
+    p.drawEllipse(QPointF(size.width() * 0.7, size.height() * 0.3), size.height() * 0.12,
+                  size.height() * 0.12);
+    p.setBrush(QColor(40, 90, 50));
+    p.drawRect(QRectF(0, size.height() * 0.7, size.width(), size.height() * 0.3));
+    return photo;
+}
+
+// The mean difference of two pictures of one size, in levels (0..255) per channel.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB888);
+    const QImage y = b.convertToFormat(QImage::Format_RGB888);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int i = 0; i < 3 * x.width(); ++i)
+            sum += std::abs(int(p[i]) - int(q[i]));
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
 } // namespace
 
 class RenderControlTest : public QObject
@@ -154,18 +190,21 @@ private slots:
     void refusalsStartNothing();
     void closingDuringARender_data();
     void closingDuringARender();
+    void previewStillIsTheVideosFrame();
 };
 
 void RenderControlTest::rendersThroughTheButton()
 {
     RenderWindow w;
     QSignalSpy finished(w.render(), &RenderControl::renderFinished);
+    const QString caption = w.progress()->headingText();
     bool sawRunning = false;
     DuringJob during([&] {
         if (sawRunning || !w.render()->ActionExecuting())
             return;
         sawRunning = true;
         QVERIFY(w.shown(WizardPage::Progress));
+        QCOMPARE(w.progress()->headingText(), caption);
         QVERIFY(!w.window->stepControl()->isEnabled());
         QCOMPARE(w.progress()->buttonText(), w.str(56));
         // A second start while the job runs does nothing: no nested job, no dialog.
@@ -179,6 +218,7 @@ void RenderControlTest::rendersThroughTheButton()
     QCOMPARE(finished.at(0).at(0).toBool(), true);
     QVERIFY(w.env.desktop->taskDialogs.isEmpty());
     QCOMPARE(w.progress()->ring()->value(), 100);
+    QCOMPARE(w.progress()->headingText(), w.str(130));
     QCOMPARE(w.progress()->stateText(), w.str(60));
     QCOMPARE(w.progress()->buttonText(), w.str(11));
     QVERIFY(w.shown(WizardPage::Progress));
@@ -198,8 +238,14 @@ void RenderControlTest::aVideoNoPlayerOpensIsNamed()
 {
     RenderWindow w;
     w.env.desktop->openUrlWorks = false;
+    // The message comes once the page shows the finished state.
+    QStringList pageAtMessage;
+    w.env.desktop->onMessageBox = [&](const QString&) {
+        pageAtMessage << w.progress()->headingText() << w.progress()->stateText()
+                      << w.progress()->buttonText();
+    };
     w.clickRender();
-    QCOMPARE(w.progress()->stateText(), w.str(60));
+    QCOMPARE(pageAtMessage, (QStringList{w.str(130), w.str(60), w.str(11)}));
     QCOMPARE(w.env.desktop->openedUrls.size(), 1);
     QCOMPARE(w.env.desktop->messageBoxes,
              QStringList{w.str(93) + u"\n\n"_qs + QDir::toNativeSeparators(w.output)});
@@ -232,6 +278,7 @@ void RenderControlTest::cancelDuringTheEncode()
     QCOMPARE(workFiles(w.env.appDataDir), QStringList());
     QVERIFY(w.shown(WizardPage::Step3));
     QCOMPARE(w.progress()->stateText(), w.str(110));
+    QCOMPARE(w.progress()->headingText(), w.str(131));
     QVERIFY(w.window->stepControl()->isEnabled());
     QVERIFY(w.window->findChild<QAbstractButton*>(u"RzBmpButtonStep3Render"_qs)->isEnabled());
     QVERIFY(w.env.desktop->openedUrls.isEmpty());
@@ -328,6 +375,7 @@ void RenderControlTest::closingDuringARender()
     // Only the question: the cancel it leads to is no failure.
     QCOMPARE(w.instructions(), QStringList{w.str(90)});
     QCOMPARE(w.env.desktop->taskDialogs[0].text.content, w.str(91));
+    QCOMPARE(w.env.desktop->taskDialogs[0].buttons.size(), 2); // a question
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), !quit);
     QCOMPARE(QFileInfo::exists(w.output), !quit);
@@ -341,6 +389,50 @@ void RenderControlTest::closingDuringARender()
         QVERIFY(w.window->isVisible());
         QCOMPARE(w.progress()->stateText(), w.str(60));
     }
+}
+
+// The preview's last frame, composed at the video's own size, is the video's frame: the
+// same fitting, bars and subtitle (the encoder's losses aside).
+void RenderControlTest::previewStillIsTheVideosFrame()
+{
+    RenderWindow w;
+    w.window->slides().clear();
+    const QString photo = w.env.path(u"photo.jpg"_qs);
+    QVERIFY(photoLike({1600, 1200}).save(photo, "JPEG", 95));
+    w.addSlide(w.env.path(u"a.jpg"_qs), 0, 0); // 1 s
+    w.addSlide(photo, 0, 1);                   // 2 s, with a subtitle
+    project::TMyImageInfo& r = *w.window->slides().settings(1);
+    r.Subtitle = u"{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red255\\green255\\blue0;}"
+                 "\\qc\\f0\\fs56\\cf1 Sommer am Gardasee, Tag drei\\par}"_qs;
+    w.setSize(u"1280"_qs, u"720"_qs);
+    w.clickRender();
+    QCOMPARE(w.progress()->stateText(), w.str(60));
+    const QString framePng = w.env.path(u"frame.png"_qs);
+    QProcess ffmpeg;
+    ffmpeg.start(toolPath("ffmpeg"), {u"-v"_qs, u"error"_qs, u"-ss"_qs, u"2.0"_qs, u"-i"_qs,
+                                      w.output, u"-frames:v"_qs, u"1"_qs, framePng});
+    QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    const QImage video(framePng);
+    QCOMPARE(video.size(), QSize(1280, 720));
+
+    PreviewPlayer player(w.env.appDataDir);
+    QSignalSpy frames(&player, &PreviewPlayer::frameReady);
+    PreviewRequest request;
+    request.size = {1280, 720};
+    request.previous = PreviewSlide{w.env.path(u"a.jpg"_qs)};
+    request.current = PreviewSlide{photo};
+    request.subtitle = {r.Subtitle, r.Font, r.FontColor, r.FontSize};
+    player.play(request);
+    QTRY_VERIFY_WITH_TIMEOUT(!player.isBusy(), 20000);
+    const QImage still = frames.last().at(0).value<QImage>();
+    QCOMPARE(still.size(), video.size());
+    const double difference = meanDifference(still, video);
+    qInfo("mean difference of the preview's still and the video's frame: %.2f levels", difference);
+    if (difference >= 3) { // for a look: next to the test's output
+        still.save(u"preview-still.png"_qs);
+        video.save(u"video-frame.png"_qs);
+    }
+    QVERIFY2(difference < 3, qPrintable(QString::number(difference)));
 }
 
 static const bool registered = registerTest<RenderControlTest>("RenderControlTest");

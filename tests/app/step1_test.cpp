@@ -1,6 +1,7 @@
 // Step 1: the folder view, the slide strip (drops, reordering, Delete, "Liste leeren")
 // and the settings of the page.
 #include "app/foldermodel.h"
+#include "app/foldertreemodel.h"
 #include "app/folderview.h"
 #include "app/mediadrag.h"
 #include "app/slidestrip.h"
@@ -124,6 +125,7 @@ private slots:
     void deleteAndClear();
     void viewModesAndStripSizes();
     void startSettingsAreApplied();
+    void folderTreeFollowsTheDisk();
 };
 
 void Step1Test::insertionPoint_data()
@@ -585,6 +587,51 @@ void Step1Test::startSettingsAreApplied()
     env.settings().setText(project::settingname::LastFolder, folder + QStringLiteral("/weg"));
     auto w = env.showWindow();
     QCOMPARE(w->step1()->currentFolder(), QDir::homePath());
+}
+
+void Step1Test::folderTreeFollowsTheDisk()
+{
+    WindowEnvironment env;
+    const QString folder = makeMediaFolder(env);
+    auto w = windowOnFolder(env, folder);
+    FolderTreeModel* tree = w->step1()->folderTreeModel();
+    const QPersistentModelIndex media(tree->indexOfPath(folder));
+    w->step1()->folderTree()->expand(media); // the user opens it
+    const auto subfolders = [&] {
+        QStringList names;
+        for (int row = 0; row < tree->rowCount(media); ++row)
+            names << tree->index(row, 0, media).data().toString();
+        return names;
+    };
+    QCOMPARE(subfolders(), (QStringList{u".versteckt"_qs, u"Urlaub"_qs}));
+    QVERIFY(tree->watchedFolders().contains(folder));
+
+    // Made, renamed and removed while the window runs.
+    QVERIFY(QDir(folder).mkdir(u"Neu"_qs));
+    QTRY_COMPARE(subfolders(), (QStringList{u".versteckt"_qs, u"Neu"_qs, u"Urlaub"_qs}));
+    QVERIFY(QDir(folder).rename(u"Neu"_qs, u"Alt"_qs));
+    QTRY_COMPARE(subfolders(), (QStringList{u".versteckt"_qs, u"Alt"_qs, u"Urlaub"_qs}));
+    QVERIFY(QDir(folder + u"/Alt"_qs).removeRecursively());
+    QTRY_COMPARE(subfolders(), (QStringList{u".versteckt"_qs, u"Urlaub"_qs}));
+
+    // Opened in the tree at once, before the watcher has told.
+    QVERIFY(QDir(folder).mkdir(u"Frisch"_qs));
+    QVERIFY(w->step1()->showFolder(folder + u"/Frisch"_qs));
+    QCOMPARE(w->step1()->currentFolder(), folder + u"/Frisch"_qs);
+
+    // A double click on a folder in the folder view opens it in the tree.
+    FolderView* view = w->step1()->folderView();
+    QVERIFY(QDir(folder).mkdir(u"Frisch/Innen"_qs));
+    QTRY_VERIFY(view->folderModel()->rowOfPath(folder + u"/Frisch/Innen"_qs) >= 0);
+    const QModelIndex inner =
+        view->model()->index(view->folderModel()->rowOfPath(folder + u"/Frisch/Innen"_qs), 0);
+    QTRY_VERIFY(!view->visualRect(inner).isEmpty()); // laid out
+    // A double click: its first click, then the second one (QTest sends only that).
+    const QPoint at = view->visualRect(inner).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(w->step1()->currentFolder(), folder + u"/Frisch/Innen"_qs);
+    QTRY_COMPARE(view->folder(), folder + u"/Frisch/Innen"_qs);
 }
 
 static const bool registered = registerTest<Step1Test>("Step1Test");

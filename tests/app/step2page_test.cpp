@@ -9,8 +9,11 @@
 #include "app/questionpanel.h"
 #include "app/step2art.h"
 #include "app/step2page.h"
+#include "app/step3page.h"
+#include "app/style.h"
 #include "app/subtitleeditor.h"
 #include "app/widgets.h"
+#include "render/picture/compose.h"
 #include "step2support.h"
 #include "testsupport.h"
 
@@ -44,6 +47,8 @@ private slots:
     void stripSizes();
     void previewStartsFromThePreviousSlide();
     void draggingTheSliderPlaysOnceOnRelease();
+    void previewHasTheVideosProportions_data();
+    void previewHasTheVideosProportions();
 };
 
 void Step2PageTest::neverEditedSlideShowsDefaults()
@@ -154,7 +159,7 @@ void Step2PageTest::stretchDisablesBlurAndThePreviewFollows()
     const auto middle = [&] {
         return view->picture().pixelColor(view->picture().width() / 2, view->picture().height() / 2);
     };
-    QCOMPARE(view->picture().size(), view->pixelSize());
+    QCOMPARE(view->picture().size(), s.page->previewFrameSize());
     QCOMPARE(corner(), QColor(Qt::black));
 
     choose(s.page->blurList(), 0);
@@ -381,7 +386,7 @@ void Step2PageTest::previewStartsFromThePreviousSlide()
     record->Subtitle = QStringLiteral("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}\\fs200\\cf1 XX\\par}");
     s.w->slides().setSettings(1, std::move(record));
     PreviewPlayer* player = s.page->previewPlayer();
-    const QSize size = s.page->previewView()->pixelSize();
+    const QSize size = s.page->previewFrameSize();
     for (int slide : {0, 1}) {
         s.select(slide);
         s.waitForPreview();
@@ -459,6 +464,60 @@ void Step2PageTest::tabControlsDoNotOverlap()
             }
         }
     }
+}
+
+void Step2PageTest::previewHasTheVideosProportions_data()
+{
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QSize>("output"); // empty: no usable size, the view's own proportions
+    QTest::newRow("Full HD") << 3 << u"1920"_qs << u"1080"_qs << QSize(1920, 1080);
+    QTest::newRow("SD (NTSC)") << 0 << u"720"_qs << u"480"_qs << QSize(720, 480);
+    QTest::newRow("own square size") << 7 << u"600"_qs << u"600"_qs << QSize(600, 600);
+    QTest::newRow("own odd width") << 7 << u"601"_qs << u"600"_qs << QSize();
+}
+
+// A 4:3 photo in the frame of the video: the frame has the video's proportions and is as
+// large as the view allows; the photo's black bars lie inside it and the page's colour
+// around it, as the video will show them.
+void Step2PageTest::previewHasTheVideosProportions()
+{
+    QFETCH(int, resolution);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QSize, output);
+    Step2Window s({u"a.png"_qs});
+    writePicture(s.w->slides().fileName(0), Qt::red, {1600, 1200});
+    project::OutputSettings settings = s.w->step3()->outputSettings();
+    settings.ResolutionIndex = resolution;
+    settings.ResolutionX = width;
+    settings.ResolutionY = height;
+    s.w->step3()->setOutputSettings(settings);
+    s.page->refreshPreview();
+    s.waitForPreview();
+    PreviewView* view = s.page->previewView();
+    const QRect frame = render::frameRectInView(output, view->pixelSize());
+    const QImage picture = view->picture();
+    QCOMPARE(picture.size(), frame.size());
+    if (!output.isEmpty())
+        QVERIFY(qAbs(double(frame.width()) / frame.height() -
+                     double(output.width()) / output.height()) < 0.01);
+    // Fitted by its height or its width, the photo leaves bars where the proportions differ.
+    const double photo = 4.0 / 3.0;
+    const double aspect = double(frame.width()) / frame.height();
+    const QPoint middle(frame.width() / 2, frame.height() / 2);
+    QCOMPARE(picture.pixelColor(middle), QColor(Qt::red));
+    if (aspect > photo + 0.02)
+        QCOMPARE(picture.pixelColor(1, middle.y()), QColor(Qt::black));
+    else if (aspect < photo - 0.02)
+        QCOMPARE(picture.pixelColor(middle.x(), 1), QColor(Qt::black));
+    // Around the frame: the page's colour, not black.
+    const QImage shown = view->grab().toImage();
+    if (frame.top() > 1)
+        QCOMPARE(shown.pixelColor(shown.width() / 2, 0), colour::kPage);
+    if (frame.left() > 1)
+        QCOMPARE(shown.pixelColor(0, shown.height() / 2), colour::kPage);
 }
 
 static const bool registered = registerTest<Step2PageTest>("Step2PageTest");

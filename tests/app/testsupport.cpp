@@ -16,6 +16,12 @@ std::map<std::string, TestFactory>& testRegistry()
     return registry;
 }
 
+std::map<std::string, ChildMain>& childRegistry()
+{
+    static std::map<std::string, ChildMain> registry;
+    return registry;
+}
+
 QStringList ScriptedDesktop::chooseFiles(QWidget*, const FileDialogRequest& request)
 {
     fileRequests << request;
@@ -32,6 +38,8 @@ render::DialogResult ScriptedDesktop::taskDialog(QWidget*, const lang::TaskDialo
 void ScriptedDesktop::messageBox(QWidget*, const QString& text, MessageKind)
 {
     messageBoxes << text;
+    if (onMessageBox)
+        onMessageBox(text);
 }
 
 void ScriptedDesktop::crashNotice(QWidget*, const CrashNotice& notice)

@@ -36,6 +36,17 @@ template <typename T> T* control(QWidget* window, const char* name)
     return found;
 }
 
+// Programs that tests start as child processes of this executable
+// ("app_tests --child NAME ARGS..."), registered by name like the test classes. A child
+// returns its exit code.
+using ChildMain = std::function<int(const QStringList& args)>;
+std::map<std::string, ChildMain>& childRegistry();
+inline bool registerChild(const char* name, ChildMain main)
+{
+    childRegistry()[name] = std::move(main);
+    return true;
+}
+
 // A desktop that answers from scripts and records what was asked.
 class ScriptedDesktop : public Desktop
 {
@@ -58,6 +69,8 @@ public:
     QList<QStringList> fileAnswers;
     QList<render::DialogResult> taskAnswers; // default OK when none left
     bool openUrlWorks = true;                 // what openUrl answers
+    // Called as a message box is shown (to look at the window at that moment).
+    std::function<void(const QString& text)> onMessageBox;
 
     QList<FileDialogRequest> fileRequests;
     QList<TaskDialogCall> taskDialogs;

@@ -1,5 +1,6 @@
 #include "project/optionlists.h"
 #include "project/projectfile.h"
+#include "project/recoveryfile.h"
 #include "project/slidelist.h"
 #include "tests/common/writelimit.h"
 
@@ -88,6 +89,11 @@ TEST_F(ProjectFixture, WriterProducesTheFileLineForLine)
 
     r.Transition = 251;
     EXPECT_TRUE(buildProjectFile(slides, out, kVersion).contains("TransitionName=\r\n"));
+
+    // The music timing is written, after the output file, only when it is not "as set".
+    out.MusicTiming = 2;
+    EXPECT_TRUE(buildProjectFile(slides, out, kVersion)
+                    .contains("OutputFile=/v/Show.mp4\r\nMusicTiming=2\r\n\r\n[Image0]"));
 }
 
 TEST_F(ProjectFixture, RoundTripIsByteIdenticalAndKeepsEveryField)
@@ -116,6 +122,7 @@ TEST_F(ProjectFixture, RoundTripIsByteIdenticalAndKeepsEveryField)
     out.MusicRepeat = 0;
     out.MusicFiles = {u"/z.mp3"_qs, u"/a.mp3"_qs, u"/m.mp3"_qs};
     out.OutputFile = u"/ü/Show.mp4"_qs;
+    out.MusicTiming = 1;
 
     const QByteArray first = buildProjectFile(slides, out, kVersion);
     ASSERT_TRUE(saveProjectFile(dir.filePath(u"a.vrj"_qs), first).ok);
@@ -192,6 +199,31 @@ TEST_F(ProjectFixture, MotionValuesThatCannotBeUsedLoadAsNone)
     EXPECT_TRUE(buildProjectFile(slides, out, kVersion).contains("Motion=99\r\n\r\n"));
 }
 
+TEST_F(ProjectFixture, ARecoveryFileLoadsAsTheProjectAndNamesItsFile)
+{
+    SlideList slides;
+    slides.appendFile(media(u"a.jpg"_qs));
+    slides.settingsOnDemand(0).Transition = 17;
+    OutputSettings out;
+    out.OutputFile = u"/v/Show.mp4"_qs;
+    const QString original = u"/home/u/Urlaub Gardasee.vrj"_qs;
+    const QByteArray recovery = buildRecoveryFile(slides, out, original);
+    // The project file's bytes come first, unchanged.
+    EXPECT_TRUE(recovery.startsWith(buildProjectFile(slides, out)));
+    EXPECT_EQ(recoveredProjectFile(QString::fromUtf8(recovery)), original);
+    EXPECT_EQ(recoveredProjectFile(QString::fromUtf8(buildRecoveryFile(slides, out, {}))),
+              QString());
+    EXPECT_EQ(recoveredProjectFile(QString::fromUtf8(buildProjectFile(slides, out))), QString());
+
+    SlideList loaded;
+    OutputSettings loadedOut;
+    ASSERT_EQ(readProjectFile(write(recovery), loaded, loadedOut).status,
+              LoadResult::Status::Loaded);
+    ASSERT_EQ(loaded.count(), 1);
+    EXPECT_EQ(*loaded.settings(0), *slides.settings(0));
+    EXPECT_EQ(loadedOut, out);
+}
+
 TEST_F(ProjectFixture, ReaderRulesForValues)
 {
     const QString a = media(u"a.jpg"_qs);
@@ -226,6 +258,7 @@ TEST_F(ProjectFixture, ReaderRulesForValues)
     EXPECT_EQ(out.ResolutionX, u"1280"_qs);
     EXPECT_EQ(out.ResolutionY, u"1080"_qs);
     EXPECT_EQ(out.MusicIndex, 1);
+    EXPECT_EQ(out.MusicTiming, 0);
 }
 
 TEST_F(ProjectFixture, SlideSectionsEndAtTheFirstGap)

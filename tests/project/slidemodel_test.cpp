@@ -157,6 +157,55 @@ TEST(SlideList, DeleteAndClearRemoveItemsWithTheirRecords)
     EXPECT_EQ(slides.count(), 0);
 }
 
+TEST(SlideList, EveryMoveIsTakenBackByItsInverseOrder)
+{
+    // Moves of every block shape to every place in a list of six: the inverse order puts
+    // every item (and its record) back.
+    MediaFolder media(6);
+    SlideList slides;
+    slides.insertFiles(media.files(6), 0);
+    tagRecords(slides);
+    const std::vector<int> start = durations(slides);
+    const QList<QList<int>> selections{
+        {0}, {5}, {1, 3}, {0, 1, 2}, {4, 2, 2}, {0, 5}, {0, 1, 2, 3, 4, 5}};
+    for (const QList<int>& selected : selections) {
+        for (int position = 0; position <= 6; ++position) {
+            const std::vector<int> order = moveSelectionOrder(6, selected, position);
+            slides.moveSelection(selected, position);
+            slides.reorder(inverseOrder(order));
+            ASSERT_EQ(durations(slides), start) << position;
+        }
+    }
+    // Not a permutation: nothing happens.
+    slides.reorder({0, 0, 1, 2, 3, 4});
+    slides.reorder({0, 1});
+    EXPECT_EQ(durations(slides), start);
+    EXPECT_TRUE(inverseOrder({1, 1}).empty());
+}
+
+TEST(SlideList, EntriesGoBackWithCopiesOfTheirRecords)
+{
+    MediaFolder media(4);
+    SlideList slides;
+    slides.insertFiles(media.files(3), 0);
+    tagRecords(slides);
+    slides.setRecord(1, std::nullopt);
+    const SlideEntry first = slides.entry(0);
+    const SlideEntry second = slides.entry(1);
+    slides.removeSlides(0, 2);
+    EXPECT_EQ(durations(slides), (std::vector<int>{102}));
+    // Entries need no file on disk: a slide whose file went comes back as it was.
+    slides.insertEntries(0, {first, second, {u"/gone.jpg"_qs, std::nullopt}});
+    EXPECT_EQ(durations(slides), (std::vector<int>{100, -1, -1, 102}));
+    EXPECT_EQ(slides.fileName(2), u"/gone.jpg"_qs);
+    // The list owns copies: the entry's record is not the list's.
+    slides.settings(0)->Duration = 7;
+    EXPECT_EQ(first.record->Duration, 100);
+    EXPECT_FALSE(slides.entry(9).record.has_value());
+    slides.removeSlides(3, 10); // clamped to the list
+    EXPECT_EQ(slides.count(), 3);
+}
+
 TEST(RecordCreation, EachPathStartsFromItsOwnValues)
 {
     const auto edit = newRecordForStep2Edit();

@@ -122,6 +122,22 @@ TEST(MotionExport, AMovingPictureGoesFromItsFirstViewToItsLastFrameByFrame)
     }
 }
 
+TEST(MotionExport, AMovingPictureLastsItsPlannedTimeWhenTheShowIsTimedToTheMusic)
+{
+    ExportFixture f;
+    auto record = slideRecord(0, 2, 0); // set to 1 s, planned 1.6 s
+    record->Motion = int(project::MotionKind::ZoomIn);
+    f.add(markedPicture(f), std::move(record));
+
+    TSlideSegments segments;
+    const int frames = ExportSlideshowToFrames(*f.host, f.slides, segments, f.work, kFrame.width(),
+                                               kFrame.height(), {40});
+    EXPECT_EQ(frames, 40);
+    EXPECT_EQ(f.lines(u"frames.txt"_qs).filter(QRegularExpression(u"^duration 0.04"_qs)).size(), 41);
+    EXPECT_TRUE(QFile::exists(FrameFileName(f.work, 39)));
+    EXPECT_FALSE(QFile::exists(FrameFileName(f.work, 40)));
+}
+
 TEST(MotionExport, TheMotionRunsOnThroughTheTransitionsAndTheSubtitleStaysStill)
 {
     ExportFixture f;

@@ -39,6 +39,27 @@ QRect pictureArea(const QImage& frame)
 
 } // namespace
 
+TEST(FrameRectInView, TheOutputsProportionsAsLargeAsTheViewAllows)
+{
+    struct Case
+    {
+        QSize output, view;
+        QRect frame;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {402, 285}, {0, 29, 402, 226}}, // wide video: margins above and below
+        {{720, 480}, {400, 400}, {0, 66, 400, 267}},   // 266.67 rounds to 267
+        {{1000, 1000}, {402, 285}, {58, 0, 285, 285}}, // square video: margins at the sides
+        {{1280, 720}, {1280, 720}, {0, 0, 1280, 720}}, // the output's own size
+        {{640, 360}, {1280, 720}, {0, 0, 1280, 720}},  // a small output fills the view too
+        {{4096, 2160}, {1, 1}, {0, 0, 1, 1}},          // never below one pixel
+        {{}, {402, 285}, {0, 0, 402, 285}},            // no output size: the whole view
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frameRectInView(c.output, c.view), c.frame)
+            << c.output.width() << "x" << c.output.height();
+}
+
 TEST(Compose, FitOnBlackGeometry)
 {
     struct Case
