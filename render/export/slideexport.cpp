@@ -335,7 +335,7 @@ void SlideshowExporter::countFrame()
 {
     ++m_frameNumber;
     ++m_framesDone;
-    ++m_workDone;
+    m_workDone += kWrittenFrameWork;
     ReportFrameProgress();
 }
 
@@ -375,7 +375,7 @@ void SlideshowExporter::writeStill(int index, const QImage& picture, const Slide
     m_run << concatFileLine(path) << concatDurationLine(double(stillFrames) / kFramesPerSecond);
     ++m_frameNumber;
     m_framesDone += stillFrames;
-    ++m_workDone;
+    m_workDone += kWrittenFrameWork;
     ReportFrameProgress();
 }
 

@@ -174,8 +174,8 @@ ProgressPlan planProgress(const std::vector<SlideFacts>& slides)
         }
     }
     if (hasClip)
-        return {jpegFrames + videoFrames, videoFrames * kCopyShare};
-    return {jpegFrames, videoFrames};
+        return {jpegFrames * kWrittenFrameWork + videoFrames, videoFrames * kCopyShare};
+    return {jpegFrames * kWrittenFrameWork, videoFrames};
 }
 
 int ProgressPlan::exportPercent(double done) const

@@ -103,6 +103,10 @@ QString clipOverlayFileName(const QString& folder, int segmentNumber);
 // encode encodes every frame of the video. In a show with clips the export also encodes
 // every frame of the video into its segments, and the final assembly only copies them
 // (counted as a small share) and encodes the sound.
+// The work of composing and writing one JPEG frame, counted in encoded frames: about a
+// third (measured on 2 cores: 8.6 ms a transition frame against 26 ms of the final encode
+// per frame of a picture show; 13 ms a moving frame against 61 ms of encoding it).
+inline constexpr double kWrittenFrameWork = 0.3;
 struct ProgressPlan
 {
     double exportFrames = 0; // the export's work

@@ -82,20 +82,21 @@ TEST(Timeline, ProgressIsSharedByTheFramesEachStageEncodes)
     const TMyImageInfo dissolve = record(1, 0, 2); // 12 transition frames, 3 s
     const TMyImageInfo clipEntry = record(1, 2, 0, false);
     const TMyImageInfo lastStill = record(0, 0, 4); // no transition, 5 s
-    // Pictures: the export writes 25 + 1 + 12 + 1 JPEGs, the final encode 150 + 87 frames.
+    // Pictures: the export writes 25 + 1 + 12 + 1 JPEGs (each a fraction of an encoded
+    // frame's work), the final encode encodes 150 + 87 frames.
     const ProgressPlan pictures = planProgress({{nullptr, false, 0}, {&dissolve, false, 0}});
-    EXPECT_EQ(pictures.exportFrames, 39);
+    EXPECT_DOUBLE_EQ(pictures.exportFrames, 39 * kWrittenFrameWork);
     EXPECT_EQ(pictures.finalFrames, 237);
-    EXPECT_EQ(pictures.finalStartPercent(), 14);
+    EXPECT_EQ(pictures.finalStartPercent(), 5);
     // With a clip the export also encodes all 637 frames; joining them is a small rest.
     const ProgressPlan mixed = planProgress({{nullptr, false, 0},
                                              {&dissolve, false, 0},
                                              {&clipEntry, true, 10},
                                              {&lastStill, false, 0}});
-    EXPECT_EQ(mixed.exportFrames, 65 + 637);
+    EXPECT_DOUBLE_EQ(mixed.exportFrames, 65 * kWrittenFrameWork + 637);
     EXPECT_EQ(mixed.finalStartPercent(), 97);
     EXPECT_EQ(mixed.exportPercent(0), 0);
-    EXPECT_EQ(mixed.exportPercent(351), 49);
+    EXPECT_EQ(mixed.exportPercent(351), 52);
     EXPECT_EQ(mixed.exportPercent(1e9), 97); // never past the export's share
     EXPECT_EQ(ProgressPlan{}.finalStartPercent(), 50);
     // A moving picture writes every frame of its display time; a clip's motion setting
@@ -104,7 +105,8 @@ TEST(Timeline, ProgressIsSharedByTheFramesEachStageEncodes)
     moving.Motion = 1;
     TMyImageInfo movingClip = clipEntry;
     movingClip.Motion = 1;
-    EXPECT_EQ(planProgress({{nullptr, false, 0}, {&moving, false, 0}}).exportFrames, 25 + 1 + 12 + 75);
+    EXPECT_DOUBLE_EQ(planProgress({{nullptr, false, 0}, {&moving, false, 0}}).exportFrames,
+                     (25 + 1 + 12 + 75) * kWrittenFrameWork);
     EXPECT_EQ(planProgress({{&movingClip, true, 10}}).exportFrames,
               planProgress({{&clipEntry, true, 10}}).exportFrames);
 }
