@@ -6,6 +6,7 @@
 #include "render/picture/compose.h"
 #include "render/picture/overlaylayer.h"
 #include "render/picture/pictureloader.h"
+#include "render/tools/mediaprobe.h"
 #include "render/transitions/transitionrun.h"
 #include "subtitle/subtitledraw.h"
 
@@ -90,7 +91,7 @@ void composeMotion(const QString& appDataDir, const PreviewRequest& request, Com
     const auto moving = std::make_shared<const MovingStill>(
         picture,
         planSlideMotion(m.motion, request.current.file, picture, m.outputFrame,
-                        request.current.stretch, *currentFaceFinder(), faceCacheFolder(appDataDir)),
+                        request.current.stretch, *currentFaceFinder(), render::cacheFolder(appDataDir)),
         frame, request.current.blur ? Surround::BlurredPicture : Surround::Black);
     const auto subtitle = std::make_shared<const render::OverlayLayer>(
         render::subtitleLayer(request.subtitle.text, request.subtitle.font, request.subtitle.colour,

@@ -252,7 +252,7 @@ void SlideshowExporter::startPicture(int index)
     const ResampleFilter filter = index == 0 ? ResampleFilter::Lanczos3 : ResampleFilter::FastLinear;
     m_prepared = QtConcurrent::run(preparePicture, m_slides.fileName(index), m_W, m_H, settings,
                                    filter, motion::slideMotionOf(record, isVideo(index)),
-                                   motion::faceCacheFolder(m_host.AppDataDir()));
+                                   cacheFolder(m_host.AppDataDir()));
     m_preparedIndex = index;
 }
 

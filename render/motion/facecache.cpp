@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vistarel::render::motion {
 
@@ -42,15 +41,10 @@ std::optional<std::vector<QRectF>> readEntry(const QString& path, const QString&
 
 void writeEntry(const QString& path, const QString& key, const std::vector<QRectF>& faces)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
     QString text = key + u'\n';
     for (const QRectF& face : faces)
         text += project::formatProjectRect(face) + u'\n';
-    out.write(text.toUtf8());
-    out.commit();
+    writeCacheEntry(path, text.toUtf8());
 }
 
 } // namespace
@@ -61,8 +55,8 @@ std::vector<QRectF> cachedFaces(const QString& file, const QImage& picture,
     if (picture.isNull())
         return {};
     const QString key = entryKey(file, finder);
-    const QString path = cacheFolder + QStringLiteral("/faces_") + HashCacheKey(key) +
-                         QStringLiteral(".txt");
+    const QString path =
+        QDir(cacheFolder).filePath(QStringLiteral("faces_") + HashCacheKey(key) + QStringLiteral(".txt"));
     const bool cacheable = !finder.identity().isEmpty();
     if (cacheable) {
         if (auto known = readEntry(path, key))

@@ -63,9 +63,4 @@ std::shared_ptr<const MovingStill> makeMovingStill(const SlideMotion& motion, co
         picture, plan, frame, blur && !stretch ? Surround::BlurredPicture : Surround::Black);
 }
 
-QString faceCacheFolder(const QString& appDataDir)
-{
-    return appDataDir + QStringLiteral("cache");
-}
-
 } // namespace vistarel::render::motion

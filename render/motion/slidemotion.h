@@ -48,7 +48,4 @@ std::shared_ptr<const MovingStill> makeMovingStill(const SlideMotion& motion, co
                                                    bool stretch, bool blur,
                                                    const QString& cacheFolder);
 
-// The folder of the found faces: the thumbnail cache beside the render's work files.
-QString faceCacheFolder(const QString& appDataDir);
-
 } // namespace vistarel::render::motion

@@ -3,13 +3,11 @@
 #include "render/tools/cachefilegate.h"
 #include "render/tools/mediaprobe.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace vistarel::render::music {
 
@@ -30,16 +28,6 @@ std::optional<MusicAnalysis> readEntry(const QString& path, const QString& key)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return decodeMusicCacheEntry(file.readAll(), key);
-}
-
-void writeEntry(const QString& path, const QString& key, const MusicAnalysis& analysis)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(encodeMusicCacheEntry(key, analysis));
-        file.commit();
-    }
 }
 
 } // namespace
@@ -98,7 +86,7 @@ std::optional<MusicAnalysis> cachedMusicAnalysis(Host& host, const QString& file
         return std::nullopt;
     }
     const QString key = musicCacheKey(info.absoluteFilePath(), info.size(), info.lastModified());
-    const QString path = musicCacheFile(host.AppDataDir() + QStringLiteral("cache/"), key);
+    const QString path = musicCacheFile(cacheFolder(host.AppDataDir()), key);
     const CacheFileGate::Pass pass(musicGate(), path);
     if (auto cached = readEntry(path, key)) {
         if (progress)
@@ -107,7 +95,7 @@ std::optional<MusicAnalysis> cachedMusicAnalysis(Host& host, const QString& file
     }
     auto analysis = analyseMusicFile(host, info.absoluteFilePath(), progress, error);
     if (analysis)
-        writeEntry(path, key, *analysis);
+        writeCacheEntry(path, encodeMusicCacheEntry(key, *analysis));
     return analysis;
 }
 

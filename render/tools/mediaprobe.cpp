@@ -4,6 +4,7 @@
 #include "render/tools/cachefilegate.h"
 #include "render/tools/fitfilter.h"
 #include "render/tools/toolrunner.h"
+#include "project/safewrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,7 +140,7 @@ QString GetVideoThumbnail(Host& host, const QString& clip)
     const QFileInfo clipInfo(clip);
     if (!clipInfo.exists() || !QFileInfo::exists(GetFFmpegPath()))
         return {};
-    const QString cacheDir = host.AppDataDir() + QStringLiteral("cache/");
+    const QString cacheDir = cacheFolder(host.AppDataDir());
     QDir().mkpath(cacheDir);
     const QString cacheFile =
         cacheDir + HashCacheKey(thumbnailCacheKey(clip, clipInfo.lastModified())) +
@@ -159,6 +160,17 @@ QString GetVideoThumbnail(Host& host, const QString& clip)
         return {};
     }
     return QFileInfo::exists(cacheFile) ? cacheFile : QString();
+}
+
+QString cacheFolder(const QString& appDataDir)
+{
+    return appDataDir + QStringLiteral("cache/");
+}
+
+void writeCacheEntry(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    project::writeFileAtomically(path, bytes);
 }
 
 QString HashCacheKey(const QString& key)

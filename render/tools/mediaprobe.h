@@ -42,6 +42,13 @@ QString thumbnailCacheKey(const QString& clip, const QDateTime& lastModified);
 // 32-bit FNV-1a over the UTF-16 code units of `key`, as 8 upper-case hex digits. Pure.
 QString HashCacheKey(const QString& key);
 
+// The data folder's cache of clip thumbnails, music analyses and found faces, with a
+// trailing '/'.
+QString cacheFolder(const QString& appDataDir);
+// Writes a cache entry whole or not at all, making its folder first. A failure is not
+// reported: it only means the entry is made again next time.
+void writeCacheEntry(const QString& path, const QByteArray& bytes);
+
 // A number as the tools print it: decimal with a point, optional sign and exponent,
 // surrounding white space allowed. Anything else (including "N/A" and a decimal comma)
 // gives 0. Independent of the locale. Pure.
