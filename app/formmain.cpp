@@ -125,6 +125,9 @@ void TFormMain::buildWindow()
 
 void TFormMain::connectParts()
 {
+    // The step-2 preview has the video's proportions: an undone size change shows at once,
+    // drawn after step 3 has taken the restored settings (its own connection comes first).
+    connect(m_history, &EditHistory::outputSettingsRestored, m_step2, &Step2Page::refreshPreview);
     connect(m_titleBar, &TitleBar::moveRequested, this, &TFormMain::startMove);
     connect(m_titleBar, &TitleBar::saveClicked, this, [this] { saveWithDialog(); });
     connect(m_titleBar, &TitleBar::minimizeClicked, this, &TFormMain::RzBmpButtonMinimizeClick);

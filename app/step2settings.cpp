@@ -131,9 +131,6 @@ void Step2Page::connectControls()
     });
     connect(&m_form.history(), &EditHistory::slideRecordsRestored, this,
             &Step2Page::recordsRestored);
-    // The preview has the video's proportions: an undone size change shows at once.
-    connect(&m_form.history(), &EditHistory::outputSettingsRestored, this,
-            &Step2Page::refreshPreview);
     connect(&m_form.slides(), &QAbstractItemModel::modelReset, this, [this] { FSubIdx = -1; });
     connect(&m_form.slides(), &QAbstractItemModel::rowsRemoved, this, [this] { FSubIdx = -1; });
     connect(&m_form.slides(), &QAbstractItemModel::rowsInserted, this, [this] { FSubIdx = -1; });

@@ -4,6 +4,7 @@
 #include "app/coverflowstrip.h"
 #include "app/edithistory.h"
 #include "app/navigator.h"
+#include "app/previewview.h"
 #include "app/questionpanel.h"
 #include "app/settingssteps.h"
 #include "app/slidestrip.h"
@@ -85,6 +86,7 @@ private slots:
     void aSubtitleBurstIsOneStep();
     void applyToAllAndAutomaticEffectsGoBack();
     void step3SettingsGoBack();
+    void anUndoneSizeShowsInTheStep2Preview();
 };
 
 void UndoTest::slideStripEditsGoBackAndComeAgain()
@@ -305,6 +307,29 @@ void UndoTest::applyToAllAndAutomaticEffectsGoBack()
     // A redo brings back the effects drawn the first time.
     walkHistory(*s.w, states);
     QCOMPARE(s.w->slides().settings(2)->Subtitle, kept.Subtitle);
+}
+
+void UndoTest::anUndoneSizeShowsInTheStep2Preview()
+{
+    Step2Window s({u"a.png"_qs});
+    s.waitForPreview();
+    const QSize wide = s.page->previewFrameSize();
+    const project::OutputSettings before = s.w->step3()->outputSettings();
+    project::OutputSettings square = before;
+    square.ResolutionIndex = project::kUserDefinedResolution;
+    square.ResolutionX = u"1080"_qs;
+    square.ResolutionY = u"1080"_qs;
+    s.w->step3()->setOutputSettings(square);
+    s.w->history().push(new OutputSettingsStep(s.w->history(), before, square));
+    s.page->refreshPreview();
+    s.waitForPreview();
+    const QImage& shown = s.page->previewView()->picture();
+    QCOMPARE(shown.width(), shown.height());
+    // The preview is drawn again at the proportions the undo brings back.
+    s.w->undoEdit();
+    QCOMPARE(s.w->step3()->outputSettings(), before);
+    s.waitForPreview();
+    QCOMPARE(s.page->previewView()->picture().size(), wide);
 }
 
 void UndoTest::step3SettingsGoBack()
