@@ -31,6 +31,7 @@ void MotionViewCanvas::setPicture(const QImage& picture, QSizeF pictureSize, con
                                   double aspect)
 {
     m_picture = picture;
+    m_scaled = {};
     m_pictureSize = pictureSize;
     m_bounds = bounds;
     m_aspect = aspect > 0 ? aspect : 16.0 / 9;
@@ -102,8 +103,12 @@ void MotionViewCanvas::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::black);
     if (m_bounds.isEmpty())
         return;
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(toWidget(QRectF(QPointF(0, 0), m_pictureSize)), m_picture);
+    // Scaled once per size: a drag repaints on every mouse move.
+    const QRect picture = toWidget(QRectF(QPointF(0, 0), m_pictureSize)).toAlignedRect();
+    if (m_scaled.size() != picture.size())
+        m_scaled = QPixmap::fromImage(m_picture.scaled(picture.size(), Qt::IgnoreAspectRatio,
+                                                       Qt::SmoothTransformation));
+    p.drawPixmap(picture.topLeft(), m_scaled);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor colours[2] = {kStartColour, kEndColour};
     for (int i = 0; i < 2; ++i) {

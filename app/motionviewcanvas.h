@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -47,6 +48,7 @@ private:
     QRectF resized(const QRectF& view, Grip grip, QPointF to) const;
 
     QImage m_picture;
+    QPixmap m_scaled; // m_picture at its size on the widget
     QSizeF m_pictureSize;
     QRectF m_bounds;
     double m_aspect = 16.0 / 9;

@@ -7,7 +7,6 @@
 #include "app/edithistory.h"
 #include "app/formmain.h"
 #include "app/navigator.h"
-#include "app/questionpanel.h"
 #include "app/rendercontrol.h"
 #include "app/slidesteps.h"
 #include "app/startpanel.h"

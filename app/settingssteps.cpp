@@ -43,9 +43,9 @@ SlideFieldsSnapshot::SlideFieldsSnapshot(const project::SlideList& slides, int f
     m_fields.reserve(std::size_t(std::max(count, 0)));
     for (int i = first; i < first + count; ++i) {
         const project::TMyImageInfo* r = slides.settings(i);
-        m_fields.push_back(r ? Fields{r->Duration, r->Transition, r->TransitionDuration, r->Stretch,
-                                      r->BlurBackground, r->Motion, r->MotionStrength, true}
-                             : Fields{0, 0, 0, false, false, 0, 0, false});
+        m_fields.push_back(r ? Fields{r->Duration, r->Transition, r->TransitionDuration, r->Motion,
+                                      r->MotionStrength, r->Stretch, r->BlurBackground, true}
+                             : Fields{0, 0, 0, 0, 0, false, false, false});
     }
 }
 

@@ -71,8 +71,8 @@ public:
 };
 
 // The list fields of a range of slides (display duration, effect, effect duration,
-// stretch, blur) and whether each had a record: what apply-to-all and automatic effects
-// change, kept in 16 bytes a slide.
+// motion and its strength, stretch, blur) and whether each had a record: what apply-to-all
+// and automatic effects change, kept in 24 bytes a slide.
 class SlideFieldsSnapshot
 {
 public:
@@ -88,10 +88,10 @@ private:
         std::int32_t duration;
         std::int32_t transition;
         std::int32_t transitionDuration;
-        bool stretch;
-        bool blur;
         std::int32_t motion;
         std::int32_t motionStrength;
+        bool stretch;
+        bool blur;
         bool hadRecord;
     };
     int m_first;

@@ -97,20 +97,12 @@ void Step2Page::updateMotionControls()
 
 bool Step2Page::storeMotionSettings(TMyImageInfo& record)
 {
-    bool changed = false;
-    const auto store = [&changed](auto& field, auto value) {
-        if (field != value) {
-            field = value;
-            changed = true;
-        }
-    };
-    // A list without selection keeps the stored value.
-    if (m_motion->currentIndex() >= 0)
-        store(record.Motion, std::int32_t(m_motion->currentIndex()));
-    if (m_motionStrength->currentIndex() >= 0)
-        store(record.MotionStrength, std::int32_t(m_motionStrength->currentIndex()));
-    store(record.MotionStart, m_motionStart);
-    store(record.MotionEnd, m_motionEnd);
+    const int motion = m_motion->currentIndex();
+    const int strength = m_motionStrength->currentIndex();
+    bool changed = storeField(record.Motion, motion, motion);
+    changed |= storeField(record.MotionStrength, strength, strength);
+    changed |= storeField(record.MotionStart, 0, m_motionStart);
+    changed |= storeField(record.MotionEnd, 0, m_motionEnd);
     return changed;
 }
 

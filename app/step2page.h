@@ -180,6 +180,15 @@ private:
     void updateMotionControls();
     // Writes the motion lists and views into the record; whether anything changed.
     bool storeMotionSettings(project::TMyImageInfo& record);
+    // Stores `value` of a list at `position` into a record's field; a list without
+    // selection (position -1) keeps the stored value. Whether the field changed.
+    template <typename T> static bool storeField(T& field, int position, T value)
+    {
+        if (position < 0 || field == value)
+            return false;
+        field = value;
+        return true;
+    }
     void motionChosen();
     void openMotionEditor();
     void motionViewsApplied(const QRectF& start, const QRectF& end);

@@ -74,16 +74,6 @@ std::optional<TMyImageInfo> recordOf(const TMyImageInfo* record)
     return record ? std::optional<TMyImageInfo>(*record) : std::nullopt;
 }
 
-// A list without selection keeps the stored value.
-template <typename T>
-bool storeField(T& field, int position, T value)
-{
-    if (position < 0 || field == value)
-        return false;
-    field = value;
-    return true;
-}
-
 } // namespace
 
 void Step2Page::connectControls()

@@ -357,7 +357,6 @@ void Step3Page::applyMusicVisibility()
                        static_cast<QWidget*>(m_musicAdd), static_cast<QWidget*>(m_musicRemove)})
         w->setVisible(shown);
     musicListChanged();
-    m_timing->setVisible(shown);
 }
 
 void Step3Page::musicListChanged()
@@ -365,7 +364,7 @@ void Step3Page::musicListChanged()
     QStringList files;
     for (int row = 0; row < m_musicList->count(); ++row)
         files << m_musicList->item(row)->text();
-    m_timing->setMusic(render::musicEntries(files));
+    m_timing->setMusic(render::musicEntries(files), m_music->currentIndex() == kYesPosition);
 }
 
 void Step3Page::showEvent(QShowEvent* event)
@@ -473,7 +472,6 @@ void Step3Page::setOutputSettings(const project::OutputSettings& settings)
     m_output->setText(settings.OutputFile);
     m_timing->setMode(project::timingModeOf(settings.MusicTiming));
     // A loaded project, or an undone step, may bring other music: the lengths follow it.
-    musicListChanged();
     applyMusicVisibility();
     m_stored = outputSettings();
 }

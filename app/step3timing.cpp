@@ -64,7 +64,7 @@ Step3Timing::Step3Timing(TFormMain& form, QGridLayout* grid, int row, QWidget* p
     connect(&m_progressTimer, &QTimer::timeout, this, &Step3Timing::showProgress);
     m_progressTimer.setInterval(kProgressIntervalMs);
     connect(&form, &TFormMain::languageChanged, this, &Step3Timing::refresh);
-    setVisible(false);
+    setMusic({}, false);
 }
 
 Step3Timing::~Step3Timing()
@@ -81,21 +81,15 @@ project::TimingMode Step3Timing::mode() const
 void Step3Timing::setMode(project::TimingMode mode)
 {
     m_choice->setCurrentIndex(int(mode));
-    refresh();
 }
 
-void Step3Timing::setVisible(bool visible)
+void Step3Timing::setMusic(const QStringList& files, bool visible)
 {
+    m_music = files;
     m_visible = visible;
     for (QWidget* widget : {static_cast<QWidget*>(m_label), static_cast<QWidget*>(m_choice),
                             static_cast<QWidget*>(m_lengths)})
         widget->setVisible(visible);
-    refresh();
-}
-
-void Step3Timing::setMusic(const QStringList& files)
-{
-    m_music = files;
     refresh();
 }
 

@@ -35,12 +35,12 @@ public:
     ~Step3Timing() override;
 
     project::TimingMode mode() const;
-    // Sets the choice from data (a loaded or new project): not a user edit.
+    // Sets the choice from data (a loaded or new project): not a user edit. The lengths
+    // follow with the next setMusic.
     void setMode(project::TimingMode mode);
-    // The row is shown with the music controls.
-    void setVisible(bool visible);
-    // The music list to time the show to (empty: no music); refreshes the lengths.
-    void setMusic(const QStringList& files);
+    // The music list to time the show to (empty: no music) and whether the row is shown
+    // (with the music controls); refreshes the lengths once.
+    void setMusic(const QStringList& files, bool visible);
     // Computes the lengths again (the slides may have changed).
     void refresh();
 
