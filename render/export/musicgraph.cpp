@@ -1,5 +1,6 @@
 #include "render/export/musicgraph.h"
 
+#include "render/export/segmentcommands.h"
 #include "render/tools/argsplit.h"
 
 #include <algorithm>
@@ -165,7 +166,7 @@ QString commandWithMusic(const QString& listFile, bool hasSegments, const MusicG
                          const FinalTiming& timing, const QString& output)
 {
     const QString video = hasSegments ? kCopiedVideo + u' '
-                                      : QStringLiteral("-c:v libx264 -pix_fmt yuv420p -vf ") +
+                                      : finalVideoCodec() + QStringLiteral(" -vf ") +
                                             quotedArgument(QStringLiteral("fps=25")) + u' ';
     return QStringLiteral("-y -f concat -safe 0 -i ") + quotedArgument(listFile) + u' ' +
            music.inputs + u' ' + video + QStringLiteral("-filter_complex ") +

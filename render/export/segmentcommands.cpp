@@ -8,20 +8,17 @@
 
 namespace vistarel::render {
 
-namespace {
-
-// The video of a segment is the final video: the final assembly joins the segments by
-// stream copy, so they are encoded as its own encode would encode them (x264's defaults).
-const QString kFinalVideoCodec = QStringLiteral("-c:v libx264 -pix_fmt yuv420p");
-
-} // namespace
+QString finalVideoCodec()
+{
+    return QStringLiteral("-c:v libx264 -pix_fmt yuv420p");
+}
 
 QString imageRunArguments(const QString& runList, double seconds, const QString& segment)
 {
     return QStringLiteral("-y -f concat -safe 0 -i ") + quotedArgument(runList) +
            QStringLiteral(" -f lavfi -i anullsrc=r=48000:cl=stereo -map 0:v -map 1:a"
                           " -vf \"fps=25,format=yuv420p\" ") +
-           kFinalVideoCodec + QStringLiteral(" -c:a pcm_s16le -t ") +
+           finalVideoCodec() + QStringLiteral(" -c:a pcm_s16le -t ") +
            QString::number(seconds, 'f', 5) + QStringLiteral(" -loglevel error -stats ") +
            quotedArgument(segment);
 }
@@ -58,7 +55,7 @@ QString clipSegmentArguments(const ClipSegmentSpec& spec)
     arguments += QStringLiteral("-filter_complex \"") + video + u';' + sound +
                  QStringLiteral("\" -map \"[v]\" -map \"[a]\" -t ") +
                  QString::number(clipSegmentSeconds(spec.seconds), 'f', 3) + u' ' +
-                 kFinalVideoCodec + QStringLiteral(" -c:a pcm_s16le -loglevel error -stats ") +
+                 finalVideoCodec() + QStringLiteral(" -c:a pcm_s16le -loglevel error -stats ") +
                  quotedArgument(spec.segment);
     return arguments;
 }

@@ -5,6 +5,10 @@
 // The encoder's argument texts for the two kinds of segment. Pure.
 namespace vistarel::render {
 
+// The final video's encoder: x264's defaults, yuv420p. The segments are encoded with it
+// too, since the final assembly joins them by stream copy.
+QString finalVideoCodec();
+
 // Encodes the concat list `runList` (pictures with durations) into `segment`: 25 fps
 // H.264 as the final video has it, with a silent 48 kHz stereo PCM track, `seconds` long.
 QString imageRunArguments(const QString& runList, double seconds, const QString& segment);

@@ -221,9 +221,7 @@ bool SlideshowExporter::nextSlideHasTransition(int index) const
 
 int SlideshowExporter::stillFramesOf(int index, const SlideSettings& settings) const
 {
-    if (std::size_t(index) < m_stillFrames.size())
-        return m_stillFrames[std::size_t(index)];
-    return settings.displaySeconds * kFramesPerSecond;
+    return displayFrames(m_facts[std::size_t(index)], settings);
 }
 
 bool SlideshowExporter::loadClipFrame(const QString& clip, const SlideSettings& settings,

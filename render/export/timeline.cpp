@@ -1,6 +1,7 @@
 #include "render/export/timeline.h"
 
 #include "project/optionlists.h"
+#include "render/motion/slidemotion.h"
 #include "render/tools/mediaprobe.h"
 
 #include <algorithm>
@@ -49,10 +50,9 @@ int framesOfSeconds(double seconds)
     return roundToInt(seconds * kFramesPerSecond);
 }
 
-bool slideMoves(const project::TMyImageInfo* record, bool isVideo)
+int displayFrames(const SlideFacts& slide, const SlideSettings& settings)
 {
-    return record && !isVideo &&
-           project::motionKindOf(record->Motion) != project::MotionKind::None;
+    return slide.stillFrames >= 0 ? slide.stillFrames : settings.displaySeconds * kFramesPerSecond;
 }
 
 int estimateFrameTotal(const std::vector<SlideFacts>& slides)
@@ -66,11 +66,8 @@ int estimateFrameTotal(const std::vector<SlideFacts>& slides)
         total += framesOfSeconds(double(ms) / 1000.0);
         if (slide.isVideo)
             total += framesOfSeconds(slide.clipSeconds);
-        else if (slide.stillFrames >= 0)
-            total += slide.stillFrames;
         else
-            total += std::int64_t(resolveSlideSettings(slide.record, false).displaySeconds) *
-                     kFramesPerSecond;
+            total += displayFrames(slide, resolveSlideSettings(slide.record, false));
     }
     return int(std::clamp<std::int64_t>(total, INT_MIN, INT_MAX));
 }
@@ -166,10 +163,8 @@ ProgressPlan planProgress(const std::vector<SlideFacts>& slides)
             hasClip = true;
             videoFrames += framesOfSeconds(slide.clipSeconds);
         } else {
-            const double stillFrames = slide.stillFrames >= 0
-                                           ? double(slide.stillFrames)
-                                           : double(settings.displaySeconds) * kFramesPerSecond;
-            jpegFrames += slideMoves(slide.record, false) ? stillFrames : 1;
+            const double stillFrames = displayFrames(slide, settings);
+            jpegFrames += motion::slideMotionOf(slide.record, false).moves() ? stillFrames : 1;
             videoFrames += stillFrames;
         }
     }

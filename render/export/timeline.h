@@ -41,9 +41,6 @@ int transitionFrameCount(std::int64_t transitionMs);
 // Seconds as a whole number of 25 fps frames, rounded half to even.
 int framesOfSeconds(double seconds);
 
-// Whether a slide's picture moves: a picture (not a clip) whose record has a motion.
-bool slideMoves(const project::TMyImageInfo* record, bool isVideo);
-
 // What the progress estimate needs of one slide.
 struct SlideFacts
 {
@@ -52,6 +49,9 @@ struct SlideFacts
     double clipSeconds = 0; // clips only
     int stillFrames = -1;   // pictures: the planned display frames; -1: as set
 };
+
+// A picture's display time in frames: the planned one, else the one set.
+int displayFrames(const SlideFacts& slide, const SlideSettings& settings);
 
 // The frame total that scales the export's progress: every slide counts a transition
 // (1000 ms when its record has no duration position 0..9, even with effect 0), a picture
