@@ -5,6 +5,7 @@
 #include "app/style.h"
 #include "app/widgets.h"
 #include "project/slidelist.h"
+#include "render/export/timeline.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -31,7 +32,7 @@ constexpr int kClipsOnlyMessage = 169;
 
 QString seconds(int frames)
 {
-    return render::music::formatShowTime(frames / 25.0);
+    return render::music::formatShowTime(render::secondsOfFrames(frames));
 }
 
 } // namespace

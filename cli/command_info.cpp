@@ -13,6 +13,7 @@
 #include "project/transitioncatalogue.h"
 #include "project/valuesyntax.h"
 #include "render/export/musicgraph.h"
+#include "render/export/timeline.h"
 #include "render/music/showtiming.h"
 
 #include <QFileInfo>
@@ -70,11 +71,11 @@ QJsonObject timingJson(const SlideList& slides, const OutputSettings& s, project
         timing.insert(u"error",
                       plan.status == render::music::TimingPlan::Status::MusicTooShort
                           ? QStringLiteral("the music is shorter than the shortest show (%1 s)")
-                                .arg(plan.shortestFrames / 25.0)
+                                .arg(render::secondsOfFrames(plan.shortestFrames))
                           : QStringLiteral("only clips: nothing to fit"));
         return timing;
     }
-    timing.insert(u"showSeconds", plan.totalFrames / 25.0);
+    timing.insert(u"showSeconds", render::secondsOfFrames(plan.totalFrames));
     timing.insert(u"changes", plan.changes);
     timing.insert(u"changesOnBeat", plan.changesOnBeat);
     const auto planSlides = render::music::planSlidesOf(slides, facts.clipSeconds);
@@ -82,7 +83,7 @@ QJsonObject timingJson(const SlideList& slides, const OutputSettings& s, project
     const std::vector<double> changes = render::music::slideChangeSeconds(planSlides, plan.frames);
     for (qsizetype i = 0; i < slideArray.size(); ++i) {
         QJsonObject slide = slideArray[i].toObject();
-        slide.insert(u"start", starts[std::size_t(i)] / 25.0);
+        slide.insert(u"start", render::secondsOfFrames(starts[std::size_t(i)]));
         slide.insert(u"change", changes[std::size_t(i)]);
         slide.insert(u"frames", plan.frames[std::size_t(i)]);
         slideArray[i] = slide;

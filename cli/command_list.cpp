@@ -3,6 +3,7 @@
 #include "cli/projectloading.h"
 
 #include "project/mediakind.h"
+#include "project/recordcreation.h"
 #include "project/optionlists.h"
 #include "project/slidelist.h"
 #include "project/transitioncatalogue.h"
@@ -62,11 +63,7 @@ QString clipSoundText(const TMyImageInfo& r)
 QStringList row(const project::SlideList& slides, int i)
 {
     const TMyImageInfo* stored = slides.settings(i);
-    TMyImageInfo r = stored ? *stored : TMyImageInfo{};
-    if (!stored) {
-        r.Duration = project::kDefaultDurationPosition;
-        r.TransitionDuration = project::kDefaultTransitionDurationPosition;
-    }
+    const TMyImageInfo r = stored ? *stored : *project::newRecordForStep2Edit();
     const bool clip = project::IsVideoFile(slides.fileName(i));
     return {QString::number(i + 1),
             clip ? QStringLiteral("clip") : QStringLiteral("picture"),

@@ -40,6 +40,11 @@ int transitionFrameCount(std::int64_t transitionMs);
 
 // Seconds as a whole number of 25 fps frames, rounded half to even.
 int framesOfSeconds(double seconds);
+// A number of 25 fps frames in seconds.
+inline double secondsOfFrames(int frames)
+{
+    return double(frames) / kFramesPerSecond;
+}
 
 // What the progress estimate needs of one slide.
 struct SlideFacts

@@ -123,13 +123,10 @@ std::vector<std::vector<int>> candidatePositions(const Timeline& t,
     return candidates;
 }
 
+// A position in half frames.
 bool onBeat(int position, const std::vector<double>& beats)
 {
-    const double seconds = position / (2.0 * kFramesPerSecond);
-    const auto after = std::lower_bound(beats.begin(), beats.end(), seconds);
-    const double halfFrame = 1.0 / (2 * kFramesPerSecond);
-    return (after != beats.end() && *after - seconds <= halfFrame + 1e-9) ||
-           (after != beats.begin() && seconds - *(after - 1) <= halfFrame + 1e-9);
+    return nearBeat(position / (2.0 * kFramesPerSecond), beats);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "render/music/jobtiming.h"
 
 #include "project/slidelist.h"
+#include "render/export/timeline.h"
 #include "render/music/showtiming.h"
 
 #include <QDir>
@@ -44,12 +45,12 @@ TimingFacts gatherOnWorker(Host& host, const project::SlideList& slides,
 
 void showCannotFit(Host& host, const TimingPlan& plan)
 {
-    const QString music = formatShowTime(plan.musicFrames / 25.0);
+    const QString music = formatShowTime(secondsOfFrames(plan.musicFrames));
     const QString content =
         plan.status == TimingPlan::Status::NothingToFit
-            ? host.message(kClipsOnlyMessage).arg(formatShowTime(plan.totalFrames / 25.0), music)
+            ? host.message(kClipsOnlyMessage).arg(formatShowTime(secondsOfFrames(plan.totalFrames)), music)
             : host.message(kCannotFitMessages[1])
-                  .arg(formatShowTime(plan.shortestFrames / 25.0), music);
+                  .arg(formatShowTime(secondsOfFrames(plan.shortestFrames)), music);
     host.taskDialog(
         {host.message(kCannotFitMessages[0]), content, host.message(kCannotFitMessages[2])});
 }
@@ -85,8 +86,8 @@ JobTiming planJobTiming(Host& host, const project::SlideList& slides, const QStr
         return timing;
     }
     host.appendLog(QStringLiteral("Music timing: show %1 s, music %2 s, %3 of %4 changes on a beat")
-                       .arg(QString::number(plan.totalFrames / 25.0, 'f', 2),
-                            QString::number(plan.musicFrames / 25.0, 'f', 2),
+                       .arg(QString::number(secondsOfFrames(plan.totalFrames), 'f', 2),
+                            QString::number(secondsOfFrames(plan.musicFrames), 'f', 2),
                             QString::number(plan.changesOnBeat), QString::number(plan.changes)));
     timing.stillFrames = plan.frames;
     return timing;

@@ -11,8 +11,6 @@ namespace vistarel::render::music {
 
 namespace {
 
-constexpr double kOnBeatSeconds = 0.5 / kFramesPerSecond + 1e-9;
-
 // The stills' fitted times: in proportion to their set times so that they fill
 // `available` frames, none below kMinStillFrames (those are held there and the others
 // share what is left). Clips get 0. Needs available >= kMinStillFrames per still.
@@ -89,10 +87,7 @@ int changesOnBeat(const std::vector<PlanSlide>& slides, const std::vector<int>& 
     const std::vector<double> changes = slideChangeSeconds(slides, frames);
     int count = 0;
     for (std::size_t i = 1; i < changes.size(); ++i) {
-        const auto after = std::lower_bound(beats.begin(), beats.end(), changes[i]);
-        const bool hit = (after != beats.end() && *after - changes[i] <= kOnBeatSeconds) ||
-                         (after != beats.begin() && changes[i] - *(after - 1) <= kOnBeatSeconds);
-        count += hit ? 1 : 0;
+        count += nearBeat(changes[i], beats) ? 1 : 0;
     }
     return count;
 }
@@ -175,6 +170,14 @@ std::vector<double> slideChangeSeconds(const std::vector<PlanSlide>& slides,
         changes.push_back(
             i == 0 ? 0.0 : (starts[i] + slides[i].transitionFrames / 2.0) / kFramesPerSecond);
     return changes;
+}
+
+bool nearBeat(double seconds, const std::vector<double>& beats)
+{
+    constexpr double kHalfFrame = 0.5 / kFramesPerSecond + 1e-9;
+    const auto after = std::lower_bound(beats.begin(), beats.end(), seconds);
+    return (after != beats.end() && *after - seconds <= kHalfFrame) ||
+           (after != beats.begin() && seconds - *(after - 1) <= kHalfFrame);
 }
 
 } // namespace vistarel::render::music

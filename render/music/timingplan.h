@@ -75,4 +75,8 @@ std::vector<int> slideStartFrames(const std::vector<PlanSlide>& slides,
 std::vector<double> slideChangeSeconds(const std::vector<PlanSlide>& slides,
                                        const std::vector<int>& frames);
 
+// Whether a time in seconds is within half a frame of one of the (sorted) beats: a change
+// there is on the beat. Pure.
+bool nearBeat(double seconds, const std::vector<double>& beats);
+
 } // namespace vistarel::render::music
