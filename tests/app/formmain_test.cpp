@@ -20,12 +20,6 @@ namespace {
 
 using project::TMyImageInfo;
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Two slides whose media exist, the second with a record; the project counts as changed.
 void makeChangedProject(WindowEnvironment& env, TFormMain& w)
 {

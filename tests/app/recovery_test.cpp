@@ -27,12 +27,6 @@ namespace vistarel::app::test {
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void setModified(const QString& path, const QDateTime& time)
 {
     QFile file(path);

@@ -17,12 +17,6 @@ namespace vistarel::app::test {
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A shown, active window (shortcuts only reach the active window).
 std::unique_ptr<TFormMain> activeWindow(WindowEnvironment& env)
 {

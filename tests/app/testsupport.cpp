@@ -94,6 +94,12 @@ void writeFile(const QString& path, const QByteArray& content)
         qFatal("cannot write %s", qPrintable(path));
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void clickButton(QWidget* window, const char* objectName)
 {
     auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(objectName));

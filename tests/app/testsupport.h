@@ -106,6 +106,8 @@ public:
 
 // Creates a file (and its folders) with the given content.
 void writeFile(const QString& path, const QByteArray& content = QByteArray("x"));
+// A file's bytes; empty when it cannot be read.
+QByteArray readAll(const QString& path);
 // Clicks the named button of the window.
 void clickButton(QWidget* window, const char* objectName);
 
