@@ -174,15 +174,20 @@ ProbedVideo probeVideo(const QString& file)
     return probed;
 }
 
-QList<QByteArray> decodedFrames(const QString& file, QSize size)
+QByteArray decodedBytes(const QString& file, const QStringList& outputArguments)
 {
     QProcess ffmpeg;
-    ffmpeg.start(toolPath("ffmpeg"), {u"-v"_qs, u"error"_qs, u"-i"_qs, file, u"-map"_qs,
-                                      u"0:v:0"_qs, u"-fps_mode"_qs, u"passthrough"_qs, u"-f"_qs,
-                                      u"rawvideo"_qs, u"-pix_fmt"_qs, u"rgb24"_qs, u"-"_qs});
+    ffmpeg.start(toolPath("ffmpeg"), QStringList{u"-v"_qs, u"error"_qs, u"-i"_qs, file} + outputArguments);
     if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
         return {};
-    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    return ffmpeg.readAllStandardOutput();
+}
+
+QList<QByteArray> decodedFrames(const QString& file, QSize size)
+{
+    const QByteArray bytes =
+        decodedBytes(file, {u"-map"_qs, u"0:v:0"_qs, u"-fps_mode"_qs, u"passthrough"_qs, u"-f"_qs,
+                            u"rawvideo"_qs, u"-pix_fmt"_qs, u"rgb24"_qs, u"-"_qs});
     const qsizetype frameBytes = qsizetype(size.width()) * size.height() * 3;
     QList<QByteArray> frames;
     for (qsizetype at = 0; at + frameBytes <= bytes.size(); at += frameBytes)

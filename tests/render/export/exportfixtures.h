@@ -74,6 +74,10 @@ struct ProbedVideo
 };
 ProbedVideo probeVideo(const QString& file);
 
+// What ffmpeg writes to its standard output for `file` decoded with the output arguments
+// (a stream map, a raw format, "-"); empty when it fails.
+QByteArray decodedBytes(const QString& file, const QStringList& outputArguments);
+
 // Every frame of a file's first video stream, decoded as they are stored (no frame
 // dropped or repeated), as packed RGB bytes of `size`; empty when it cannot be decoded.
 QList<QByteArray> decodedFrames(const QString& file, QSize size);

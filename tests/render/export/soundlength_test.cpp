@@ -5,8 +5,6 @@
 
 #include "render/export/renderjob.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -26,13 +24,9 @@ constexpr int kRate = 8000;
 // The first audio stream decoded as mono 32-bit float samples at kRate.
 std::vector<float> decodedSound(const QString& video)
 {
-    QProcess ffmpeg;
-    ffmpeg.start(QCoreApplication::applicationDirPath() + u"/ffmpeg"_qs,
-                 {u"-v"_qs, u"error"_qs, u"-i"_qs, video, u"-map"_qs, u"0:a:0"_qs, u"-ac"_qs,
-                  u"1"_qs, u"-ar"_qs, QString::number(kRate), u"-f"_qs, u"f32le"_qs, u"-"_qs});
-    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
-        return {};
-    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    const QByteArray bytes = decodedBytes(video, {u"-map"_qs, u"0:a:0"_qs, u"-ac"_qs, u"1"_qs,
+                                                  u"-ar"_qs, QString::number(kRate), u"-f"_qs,
+                                                  u"f32le"_qs, u"-"_qs});
     std::vector<float> samples(std::size_t(bytes.size()) / sizeof(float));
     std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
     return samples;

@@ -6,8 +6,6 @@
 #include "export/exportfixtures.h"
 #include "render/export/renderjob.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -28,13 +26,8 @@ constexpr double kFrame = 0.04;
 // The mean brightness of every frame of a video.
 std::vector<double> frameBrightness(const QString& video)
 {
-    QProcess ffmpeg;
-    ffmpeg.start(QCoreApplication::applicationDirPath() + u"/ffmpeg"_qs,
-                 {u"-v"_qs, u"error"_qs, u"-i"_qs, video, u"-f"_qs, u"rawvideo"_qs, u"-pix_fmt"_qs,
-                  u"gray"_qs, u"-"_qs});
-    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
-        return {};
-    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    const QByteArray bytes =
+        decodedBytes(video, {u"-f"_qs, u"rawvideo"_qs, u"-pix_fmt"_qs, u"gray"_qs, u"-"_qs});
     std::vector<double> brightness;
     for (qsizetype at = 0; at + kWidth * kHeight <= bytes.size(); at += kWidth * kHeight) {
         double sum = 0;
@@ -70,13 +63,9 @@ std::vector<double> changesInVideo(const QString& video)
 double decodedSeconds(const QString& music)
 {
     constexpr int kRate = 8000;
-    QProcess ffmpeg;
-    ffmpeg.start(QCoreApplication::applicationDirPath() + u"/ffmpeg"_qs,
-                 {u"-v"_qs, u"error"_qs, u"-i"_qs, music, u"-ac"_qs, u"1"_qs, u"-ar"_qs,
-                  QString::number(kRate), u"-f"_qs, u"s16le"_qs, u"-"_qs});
-    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
-        return 0;
-    return double(ffmpeg.readAllStandardOutput().size()) / 2 / kRate;
+    const QByteArray samples = decodedBytes(
+        music, {u"-ac"_qs, u"1"_qs, u"-ar"_qs, QString::number(kRate), u"-f"_qs, u"s16le"_qs, u"-"_qs});
+    return double(samples.size()) / 2 / kRate;
 }
 
 double distanceToNearest(double time, const std::vector<double>& beats)
